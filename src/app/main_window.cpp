@@ -27,7 +27,6 @@
 #include "dialogs/review_dialog.h"
 #include "document/configuration_document.h"
 #include "document/read_job.h"
-#include "platform/app_state.h"
 #include "platform/settings_store.h"
 #include "text/format.h"
 #include "text/texts.h"
@@ -240,7 +239,7 @@ QMenu* MainWindow::menu(MenuPlace place) const {
 
 // The title: the program, the module model, the document's file name.
 void MainWindow::updateTitle() {
-    const int model = app().currentModel();
+    const int model = document_.session().model();
     const std::string modelName = model == kNoModel ? Text("IDS_STRING131") : modelDisplayName(model);
     const std::string& path = document_.pathName();
     const QString documentName =
@@ -434,8 +433,8 @@ bool MainWindow::storeDocumentAs() {
 }
 
 void MainWindow::offerModelOnLine() {
-    if (!document_.anotherModelOnLine() || (app().commandLine().options & kOptCommandLineMode)) return;
-    const std::string onLine = modelDisplayName(app().currentModel());
+    if (!document_.anotherModelOnLine() || (document_.commandLine().options & kOptCommandLineMode)) return;
+    const std::string onLine = modelDisplayName(document_.session().model());
     const std::string question = FormatTextArgs(Text("IDS_MODEL_ON_LINE"), onLine.c_str(),
                                                 modelDisplayName(document_.treeModel()).c_str(), onLine.c_str());
     if (document_.ui().message(question, "", MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes &&
@@ -449,7 +448,7 @@ void MainWindow::offerModelOnLine() {
 
 void MainWindow::saveAfterRead() {
     std::string reason;
-    const std::string& file = app().commandLineFile();
+    const std::string& file = document_.setup().commandLineFile;
     const std::string saved = SaveReadJobFile(document_, file, reason);
     // An unattended job: no box to wait for, the note goes where its log goes.
     if (!saved.empty() && saved != file) std::fprintf(stderr, "%s\n", IncompleteReadNote(saved).c_str());

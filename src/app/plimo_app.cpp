@@ -18,7 +18,6 @@
 #include "document/configuration_document.h"
 #include "document/read_job.h"
 #include "models/base_device.h"
-#include "platform/app_state.h"
 #include "platform/exit_event.h"
 #include "text/texts.h"
 #include "view/html_export.h"
@@ -48,34 +47,33 @@ void placeWindow(MainWindow& window, const CommandLineSettings& settings) {
 }  // namespace
 
 int CPlimoApp::run() {
-    AppState& state = app();
-    state.setAccessLevel(2);
-    state.programDirectory() = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() + "/";
+    DocumentSetup setup;
+    // The level the configurator starts with: the module commands that need the highest
+    // one (default settings, attribute writing) are allowed.
+    setup.highestAccessLevel = true;
+    setup.programDirectory = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() + "/";
 
     StartBanner banner;
     banner.show();
     banner.setStatus(QString::fromStdString(Text("IDS_STRING162")));
     QCoreApplication::processEvents();
 
-    state.commandLine() = {};
-    CmyCommandLineInfo info;
+    CmyCommandLineInfo info(setup);
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) info.ParseParam(arguments[i].toStdString());
-    const CommandLineSettings settings = state.commandLine();
+    const CommandLineSettings settings = setup.commandLine;
     const bool commandLineMode = settings.options & kOptCommandLineMode;
-    const std::string file = state.commandLineFile();
+    const std::string file = setup.commandLineFile;
     const StartCommand start = DecideStartCommand(settings, file, FileHasContent(file));
-    if (start == StartCommand::EndWriteFileMissing) {
-        state.setResultBit(kResultWriteFileMissing);
-        return state.exitCode();
-    }
+    if (start == StartCommand::EndWriteFileMissing) return 200 + kResultWriteFileMissing;
 
     GuiUserInterface ui;
     GuiFrontEnd frontEnd(ui);
     frontEnd.setSplash(&banner);
-    CPlimoDoc document(ui, frontEnd);
+    CPlimoDoc document(ui, frontEnd, std::move(setup));
+    RunOutcome& run = document.session().outcome();
     frontEnd.setDocument(&document);
-    if (!StartCommandLineDocument(document, start, file)) return state.exitCode();
+    if (!StartCommandLineDocument(document, start, file)) return run.exitCode();
 
     MainWindow window(document, ui);
     ParameterView view(document, ui);
@@ -122,7 +120,7 @@ int CPlimoApp::run() {
     // The exit event (and, while a job runs, SIGTERM and SIGINT) ends the run: the
     // exchange in progress stops at once and the window closes.
     std::atomic<bool> exitEvent{false};
-    ExitWatch watch;
+    ExitWatch watch(run);
     watch.start({info.exitEventName(), commandLineMode}, [&](ExitWatchWake wake) {
         if (wake != ExitWatchWake::ExitEvent) return;
         exitEvent = true;
@@ -139,10 +137,10 @@ int CPlimoApp::run() {
                 if (settings.options & kOptWrite)
                     document.WriteAll(TreeScope::WholeTree);
                 else if ((settings.options & kOptRead) && document.ReadAll(TreeScope::WholeTree))
-                    MarkFailedRead(document.lastOutcome());
+                    MarkFailedRead(document.lastOutcome(), run);
                 window.setFixedGeometry(false);
                 watch.releaseSignals();
-                state.commandLine() = {};
+                document.EndCommandLineJob();
                 if (settings.options & (kOptClose | kOptCalibrate)) window.closeUnasked();
             },
             Qt::QueuedConnection);
@@ -152,8 +150,8 @@ int CPlimoApp::run() {
     document.device().StopThreads();
     watch.stop();
     // What the link set while the stopped exchange wound down does not count.
-    if (exitEvent) state.replaceResultFlags(1u << kResultCancelled);
-    return state.exitCode();
+    if (exitEvent) run.replaceResultFlags(1u << kResultCancelled);
+    return run.exitCode();
 }
 
 }  // namespace vantor::gui

@@ -12,7 +12,6 @@
 #include "document/configuration_file.h"
 #include "document/read_job.h"
 #include "document/review.h"
-#include "platform/app_state.h"
 #include "platform/file_access.h"
 #include "text/texts.h"
 
@@ -46,8 +45,8 @@ extern const char kCompareUsage[] =
 namespace {
 
 // The job's exit code; 1 when the job failed without a result bit saying why.
-int jobStatus() {
-    const int code = app().exitCode();
+int jobStatus(const CPlimoDoc& document) {
+    const int code = document.session().outcome().exitCode();
     return code ? code : 1;
 }
 
@@ -109,7 +108,7 @@ std::vector<Parameter*> namedForWrite(const DescBranch& root, const std::vector<
 // Writes exactly `names` of the loaded file; each failure on stderr.
 int loadOnly(CPlimoDoc& document, const std::vector<std::string>& names) {
     const std::vector<Parameter*> parameters = namedForWrite(*document.rootBranch(), names);
-    if (parameters.empty() || !WriteOnly(document, parameters)) return jobStatus();
+    if (parameters.empty() || !WriteOnly(document, parameters)) return jobStatus(document);
     bool allWritten = true;
     for (const Parameter* parameter : parameters) {
         if (parameter->errorText.empty()) continue;
@@ -117,7 +116,7 @@ int loadOnly(CPlimoDoc& document, const std::vector<std::string>& names) {
         std::fprintf(stderr, "vantorctl load: %s: %s\n", parameterLabel(*parameter).c_str(),
                      parameter->errorText.c_str());
     }
-    const int code = app().exitCode();
+    const int code = document.session().outcome().exitCode();
     return code || allWritten ? code : 1;
 }
 
@@ -139,16 +138,16 @@ int runSave(const Arguments& args) {
         std::fprintf(stderr, "vantorctl save: %s: %s\n", path.c_str(), reason.c_str());
         return 1;
     }
-    if (!session.open() || !session.chooseModel(false) || !session.loadTree()) return jobStatus();
     CPlimoDoc& document = session.document();
+    if (!session.open() || !session.chooseModel(false) || !session.loadTree()) return jobStatus(document);
     document.ReadAll(TreeScope::WholeTree);
-    MarkFailedRead(document.lastOutcome());
+    MarkFailedRead(document.lastOutcome(), document.session().outcome());
     const std::string saved = SaveReadJobFile(document, path, reason);
     if (saved.empty())
         std::fprintf(stderr, "vantorctl save: %s: %s\n", path.c_str(), reason.c_str());
     else if (saved != path)
         std::fprintf(stderr, "vantorctl save: %s\n", IncompleteReadNote(saved).c_str());
-    return app().exitCode();
+    return document.session().outcome().exitCode();
 }
 
 int runLoad(const Arguments& args) {
@@ -163,13 +162,13 @@ int runLoad(const Arguments& args) {
     if (only && changesOnly) return usageError("load", "--only and --changes exclude each other", kLoadUsage);
     if (only && words.size() < 2) return usageError("load", "--only wants the NAMEs after FILE", kLoadUsage);
     if (!only && words.size() != 1) return usageError("load", "give one FILE", kLoadUsage);
-    if (!openForModule(session, words.front(), force)) return jobStatus();
     CPlimoDoc& document = session.document();
+    if (!openForModule(session, words.front(), force)) return jobStatus(document);
     if (only) return loadOnly(document, {words.begin() + 1, words.end()});
     const bool ran =
         changesOnly ? document.WriteChanges(TreeScope::WholeTree) : document.WriteAll(TreeScope::WholeTree);
-    if (!ran) return jobStatus();
-    return app().exitCode();
+    if (!ran) return jobStatus(document);
+    return document.session().outcome().exitCode();
 }
 
 int runCompare(const Arguments& args) {

@@ -8,7 +8,6 @@
 #include "cli/module_session.h"
 #include "cli/progress_line.h"
 #include "description/catalogue.h"
-#include "platform/app_state.h"
 
 namespace vantor::cli {
 
@@ -51,9 +50,9 @@ int runFind(const Arguments& args) {
         const int probed = device.ExchangeParameter(1, &dev);
         device.timeoutAttempts = kDefaultTimeoutAttempts;
         if (probed != 0) continue;
-        app().setCurrentModel(kNoModel);
+        device.session().setModel(kNoModel);
         const bool known = device.IdentifyDevice(false) & kIdentifyRecognised;
-        const std::string model = known ? modelDisplayName(app().currentModel()) : "unknown (" + dev.valueText + ")";
+        const std::string model = known ? modelDisplayName(device.session().model()) : "unknown (" + dev.valueText + ")";
         const std::string firmware = device.firmware.major < 0 ? std::string("?")
                                                                : std::to_string(device.firmware.major) + "." +
                                                                      std::to_string(device.firmware.minor);

@@ -9,7 +9,6 @@
 #include "cli/offline_document.h"
 #include "cli/tree_walk.h"
 #include "description/catalogue.h"
-#include "platform/app_state.h"
 
 namespace vantor::cli {
 
@@ -62,10 +61,8 @@ bool takeValue(Parameter& parameter, const std::string& value) {
 
 // set --file: the value into the file, checked as for the module.
 int setInFile(const std::string& path, const std::string& word, const std::string& value) {
-    FileOptions options;
-    if (app().currentModel() != kNoModel) options.model = app().currentModel();
     OfflineDocument file;
-    if (!file.open(path, options)) return 1;
+    if (!file.open(path, {})) return 1;
     Parameter* parameter = lookUp(file.root(), word);
     if (!parameter || !takeValue(*parameter, value)) return 1;
     std::string reason;

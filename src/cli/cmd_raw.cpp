@@ -79,12 +79,13 @@ std::string parse(const Arguments& args, RequestArguments& request, Sio& sio) {
 }  // namespace
 
 int runRaw(const Arguments& args) {
-    DeviceIO link;
+    LinkSession session;
+    DeviceIO link(session);
     Sio& sio = link.sio();
     sio.portName.clear();
     RequestArguments request;
     if (const std::string error = parse(args, request, sio); !error.empty()) return usageError("raw", error, kRawUsage);
-    const EndOnSignal endOnSignal([&sio] { sio.stopEvent().set(); });
+    const EndOnSignal endOnSignal(session.outcome(), [&sio] { sio.stopEvent().set(); });
     if (sio.Open() != 0) {
         std::fprintf(stderr, "%s\n", FormatText(Text("IDS_STRING164"), sio.portName).c_str());
         return 1;

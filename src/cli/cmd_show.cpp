@@ -10,7 +10,6 @@
 #include "cli/tree_print.h"
 #include "cli/tree_walk.h"
 #include "description/catalogue.h"
-#include "platform/app_state.h"
 
 namespace vantor::cli {
 
@@ -82,13 +81,14 @@ int runDiff(const Arguments& args) {
     constexpr int kCannotRead = 2;
     OfflineDocument a, b;
     if (!a.open(words[0], options)) return kCannotRead;
-    const int modelOfA = app().currentModel();
+    const int modelOfA = a.document().session().model();
     const auto inA = entriesOf(a.root());
     if (!b.open(words[1], options)) return kCannotRead;
-    if (app().currentModel() != modelOfA) {
+    const int modelOfB = b.document().session().model();
+    if (modelOfB != modelOfA) {
         std::fprintf(stderr, "vantorctl diff: %s is a %s configuration, %s a %s one\n", words[0].c_str(),
                      modelDisplayName(modelOfA).c_str(), words[1].c_str(),
-                     modelDisplayName(app().currentModel()).c_str());
+                     modelDisplayName(modelOfB).c_str());
         return 1;
     }
     std::map<std::string, Entry> inB;

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <utility>
 
-#include "platform/app_state.h"
 
 namespace vantor::cli {
 
@@ -13,7 +12,7 @@ std::atomic<bool> endedBySignal{false};
 
 }  // namespace
 
-EndOnSignal::EndOnSignal(std::function<void()> stopLink) {
+EndOnSignal::EndOnSignal(RunOutcome& outcome, std::function<void()> stopLink) : watch_(outcome) {
     watch_.start({{}, true}, [stop = std::move(stopLink)](ExitWatchWake wake) {
         if (wake != ExitWatchWake::ExitEvent) return;
         endedBySignal = true;

@@ -11,8 +11,9 @@ namespace vantor::cli {
 
 class EndOnSignal {
 public:
-    // `stopLink` runs on the watch's thread when a signal comes.
-    explicit EndOnSignal(std::function<void()> stopLink);
+    // `stopLink` runs on the watch's thread when a signal comes, which ends the run of
+    // `outcome` as cancelled.
+    EndOnSignal(RunOutcome& outcome, std::function<void()> stopLink);
     EndOnSignal(const EndOnSignal&) = delete;
     EndOnSignal& operator=(const EndOnSignal&) = delete;
 

@@ -14,7 +14,6 @@
 #include "document/command_line_start.h"
 #include "document/frame_trace.h"
 #include "params/module_baud_rates.h"
-#include "platform/app_state.h"
 #include "platform/serial_port.h"
 #include "platform/string_utils.h"
 #include "text/texts.h"
@@ -103,10 +102,16 @@ void TerminalFrontEnd::progress(const std::string& line, int position) {
     if (line_ && !line.empty()) line_->show(position, total_, line);
 }
 
-ModuleSession::ModuleSession()
-    : given_(std::make_unique<Given>()), endOnSignal_([this] { StopLinkForExit(device()); }) {
-    app().commandLine().options |= kOptCommandLineMode;
+DocumentSetup CommandDocumentSetup(bool talksToModule) {
+    DocumentSetup setup;
+    setup.highestAccessLevel = true;
+    if (talksToModule) setup.commandLine.options = kOptCommandLineMode;
+    return setup;
 }
+
+ModuleSession::ModuleSession()
+    : given_(std::make_unique<Given>()),
+      endOnSignal_(document_.session().outcome(), [this] { StopLinkForExit(device()); }) {}
 
 ModuleSession::~ModuleSession() {
     device().StopThreads();
@@ -153,8 +158,8 @@ void ModuleSession::addOptions(cmdline::Scanner& scanner) {
                             : cmdline::rangeMessage("--model", value, 0, kModelCount - 1, "a model name or index");
     });
     scanner.flag("--trace", [&g] { g.trace = true; });
-    scanner.value("--elog", [](const std::string& value) {
-        app().errorLogPath() = value;
+    scanner.value("--elog", [this](const std::string& value) {
+        document_.session().choices.errorLogPath = value;
         return std::string();
     });
 }
@@ -171,7 +176,7 @@ void ModuleSession::finishOptions() {
     line_.addressLength = g.addressLength.value_or(line_.addressLength);
     line_.adapterMode = g.adapter ? g.adapter : line_.adapterMode;
     if (g.model != kNoModel) {
-        app().setCurrentModel(g.model);
+        document_.session().setModel(g.model);
         device().catalogueFixed = true;
     }
     // The options hold for this command only: the saved settings stay as they are.
@@ -206,7 +211,7 @@ bool ModuleSession::chooseModel(bool showReport) {
     return false;
 }
 
-int ModuleSession::model() const { return app().currentModel(); }
+int ModuleSession::model() const { return document_.session().model(); }
 
 bool ModuleSession::loadTree() {
     if (EndOnSignal::ended()) return false;  // no tree work after SIGTERM or Ctrl+C

@@ -53,6 +53,10 @@ private:
     int total_ = 0;
 };
 
+// What the documents of vantorctl run with: the highest access level (default settings
+// and attribute writing allowed); a command that talks to a module is an unattended job.
+DocumentSetup CommandDocumentSetup(bool talksToModule);
+
 class ModuleSession {
 public:
     ModuleSession();
@@ -90,7 +94,7 @@ private:
     LineSettings line_;
     ModuleUserInterface ui_;
     TerminalFrontEnd frontEnd_{ui_};
-    CPlimoDoc document_{ui_, frontEnd_};
+    CPlimoDoc document_{ui_, frontEnd_, CommandDocumentSetup(true)};
     std::unique_ptr<TraceLines> trace_;  // with --trace: on the link from finishOptions on
     EndOnSignal endOnSignal_;            // last: its watch ends before the link goes
 };

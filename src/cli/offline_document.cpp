@@ -6,7 +6,6 @@
 #include "cmdline/numbers.h"
 #include "description/catalogue.h"
 #include "document/configuration_file.h"
-#include "platform/app_state.h"
 #include "text/texts.h"
 
 namespace vantor::cli {
@@ -45,7 +44,7 @@ bool OfflineDocument::open(const std::string& path, const FileOptions& options) 
         std::fprintf(stderr, "vantorctl: %s names no model: give it with --model\n", path.c_str());
         return false;
     }
-    app().setCurrentModel(*model);
+    document_.session().setModel(*model);
     document_.device().firmware = options.firmware;
     if (!document_.OnOpenDocument(path) || !document_.rootBranch()) return false;
     // The document keeps what a damaged or short file held; a command prints the whole

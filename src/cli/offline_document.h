@@ -37,7 +37,7 @@ private:
 
     ModuleUserInterface ui_;
     TerminalFrontEnd frontEnd_{ui_};
-    CPlimoDoc document_{ui_, frontEnd_};
+    CPlimoDoc document_{ui_, frontEnd_, CommandDocumentSetup(false)};
 };
 
 }  // namespace vantor::cli

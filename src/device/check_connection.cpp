@@ -2,7 +2,6 @@
 // the adapter mode it answers in.
 
 #include "device/device.h"
-#include "platform/app_state.h"
 
 namespace vantor {
 
@@ -39,7 +38,7 @@ bool Device::wakeUp(ProtocolMode mode) {
 }
 
 bool Device::CheckConnection(bool& portFailed) {
-    std::lock_guard lock(app().linkLock());
+    std::lock_guard lock(session().linkLock());
     NativeOnReturn native(*this);
     // Other failures leave the port as Open left it; the attempts below fail on it.
     if (OpenPort(true) == -1) {
@@ -57,14 +56,14 @@ bool Device::CheckConnection(bool& portFailed) {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const int flags = IdentifyDevice(false);
             if (flags & kIdentifyRecognised) {
-                app().clearResultBit(kResultTransmission);
-                app().clearResultBit(kResultNotRecognised);
+                session().outcome().clearResultBit(kResultTransmission);
+                session().outcome().clearResultBit(kResultNotRecognised);
                 lastExchange = LastExchange::Worked;
                 return true;
             }
             // A module that answers but is not known stays in the mode it answered in.
             if (flags & kIdentifyAnswered)
-                app().replaceResultFlags(kFlagsNotRecognised);
+                session().outcome().replaceResultFlags(kFlagsNotRecognised);
             else
                 switchAdapterMode();
         }
@@ -89,8 +88,8 @@ bool Device::CheckConnection(bool& portFailed) {
             continue;
         }
         // Identify again natively, in the adapter mode the wake-up was heard in.
-        app().clearResultBit(kResultNoAnswer);
-        app().clearResultBit(kResultNotRecognised);
+        session().outcome().clearResultBit(kResultNoAnswer);
+        session().outcome().clearResultBit(kResultNotRecognised);
         acknowledged = true;
         keepAdapterMode = true;
     }

@@ -4,7 +4,6 @@
 
 #include "device/device.h"
 #include "elements/object_with_parameters.h"
-#include "platform/app_state.h"
 #include "platform/thread_priority.h"
 #include "text/format.h"
 #include "text/texts.h"
@@ -79,7 +78,7 @@ void CommunicationThread::run() {
 }
 
 TaskOutcome CommunicationThread::execute(const Task& task) {
-    std::lock_guard linkLock(app().linkLock());
+    std::lock_guard linkLock(device_.session().linkLock());
     TaskOutcome outcome;
     outcome.code = task.code;
     outcome.total = device_.progressTotal;
@@ -147,10 +146,9 @@ void CommunicationThread::commandDone(TaskOutcome& outcome) {
         if (!outcome.initSent) ui.message(Text("IDS_STRING179") + reason, "", MessageIcon::None, MessageButtons::Ok);
     }
 
-    const CommandLineSettings& commandLine = app().commandLine();
-    if (commandLine.options & kOptCommandLineMode) {
-        if (commandLine.options & kOptRead) ui.requestSaveAfterRead();
-        app().jobDone().set();
+    if (const SessionChoices& choices = device_.session().choices; choices.unattended) {
+        if (choices.saveAfterRead) ui.requestSaveAfterRead();
+        device_.session().jobDone().set();
     }
     device_.cancelEvent().reset();
 }

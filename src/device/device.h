@@ -28,7 +28,8 @@ class SamplingThread;
 
 class Device : public ParameterLink {
 public:
-    explicit Device(UserInterface& ui);
+    // `session` and `ui` outlive the device.
+    Device(LinkSession& session, UserInterface& ui);
     // Stops the threads first: they use the link.
     ~Device() override;
 

@@ -7,7 +7,6 @@
 #include "device/communication_thread.h"
 #include "device/device.h"
 #include "device/sampling_thread.h"
-#include "platform/app_state.h"
 #include "text/texts.h"
 
 namespace vantor {
@@ -21,7 +20,7 @@ void collectParameters(const DescBranch& branch, std::vector<Parameter*>& out) {
 
 }  // namespace
 
-Device::Device(UserInterface& ui) : ParameterLink(ui) {}
+Device::Device(LinkSession& session, UserInterface& ui) : ParameterLink(session, ui) {}
 
 Device::~Device() { StopThreads(); }
 
@@ -64,7 +63,7 @@ std::optional<TaskOutcome> Device::WaitTask() {
 
 void Device::CancelTask() {
     cancelEvent().set();
-    app().replaceResultFlags(1u << kResultCancelled);
+    session().outcome().replaceResultFlags(1u << kResultCancelled);
 }
 
 int Device::StartScanThread(const DescBranch& scanners, SampleSink sink) {

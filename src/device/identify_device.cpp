@@ -5,7 +5,6 @@
 #include "description/catalogue.h"
 #include "device/device.h"
 #include "device/model_match.h"
-#include "platform/app_state.h"
 #include "text/format.h"
 #include "text/texts.h"
 
@@ -59,13 +58,13 @@ int Device::IdentifyDevice(bool showMessages) {
                 variant.type = Text("IDS_STRING689");
                 if (ExchangeParameter(1, &variant) == 0) found += std::max(variant.EnumIndex(variant.valueText), 0);
             }
-            const int chosen = app().currentModel();
+            const int chosen = session().model();
             if (catalogueFixed && found != chosen)
                 userInterface().message(Text("IDS_STRING972") + modelDisplayName(found) + Text("IDS_STRING973") +
                                             modelDisplayName(chosen) + Text("IDS_STRING974"),
                                         "", MessageIcon::Error, MessageButtons::Ok);
             else
-                app().setCurrentModel(found);
+                session().setModel(found);
         }
     }
 

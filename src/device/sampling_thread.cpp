@@ -1,7 +1,6 @@
 #include "device/sampling_thread.h"
 
 #include "device/device.h"
-#include "platform/app_state.h"
 #include "platform/thread_priority.h"
 
 namespace vantor {
@@ -47,7 +46,7 @@ void SamplingThread::run() {
 void SamplingThread::read(Parameter& parameter) {
     SampledValue sample;
     {
-        std::lock_guard linkLock(app().linkLock());
+        std::lock_guard linkLock(device_.session().linkLock());
         const int result = device_.ExchangeParameter(1, &parameter);
         sample.parameter = &parameter;
         sample.addressOffset = parameter.addressOffset;

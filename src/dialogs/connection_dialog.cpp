@@ -11,7 +11,6 @@
 #include "dialogs/device_selection_dialog.h"
 #include "dialogs/settings_table_view.h"
 #include "document/configuration_document.h"
-#include "platform/app_state.h"
 #include "text/texts.h"
 
 namespace vantor::gui {
@@ -114,14 +113,14 @@ void ConnectionDialog::workOffline() {
         return;
     }
     // Without a module there is nothing to read when the document opens.
-    CommandLineSettings& commandLine = app().commandLine();
+    CommandLineSettings& commandLine = document_.setup().commandLine;
     commandLine.mode = static_cast<std::uint8_t>((commandLine.mode & ~kModeAutoreadOn) | kModeAutoreadOff);
-    DeviceSelectionDialog selection(app().currentModel(), this);
+    DeviceSelectionDialog selection(document_.session().model(), this);
     if (selection.exec() != QDialog::Accepted) {
         leaveWithExit();
         return;
     }
-    app().setCurrentModel(selection.selectedModel());
+    document_.session().setModel(selection.selectedModel());
     document_.device().catalogueFixed = true;
     accept();
 }

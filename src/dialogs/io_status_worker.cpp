@@ -4,7 +4,6 @@
 
 #include "document/configuration_document.h"
 #include "params/parameter.h"
-#include "platform/app_state.h"
 
 namespace vantor::gui {
 namespace {
@@ -49,7 +48,7 @@ void IoStatusWorker::write(Side side, int row, int column, Parameter* parameter,
     std::string shown;
     {
         std::lock_guard lock(parameterLock_);
-        std::lock_guard link(app().linkLock());
+        std::lock_guard link(document_.session().linkLock());
         parameter->SetValueText(text);
         accepted = document_.WriteParameter(*parameter, 1) == 0;
         parameter->valueChanged = 0;

@@ -12,7 +12,6 @@
 #include <array>
 
 #include "device/device.h"
-#include "platform/app_state.h"
 #include "text/texts.h"
 
 namespace vantor::gui {
@@ -158,7 +157,7 @@ void WaitDialog::taskEnded(std::optional<TaskOutcome> outcome) {
     ended_ = true;
     outcome_ = outcome;
     // A failure is read before the window goes, unless nobody is there to read it.
-    const bool unattended = app().commandLine().options & kOptCommandLineMode;
+    const bool unattended = device_.session().choices.unattended;
     if (outcome && outcome->failed() && !cancelPressed_ && !unattended) {
         keptOpen_ = true;
         closeTimer_.stop();

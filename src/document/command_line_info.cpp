@@ -149,8 +149,8 @@ std::string_view firstPiece(std::string_view options) {
 
 }  // namespace
 
-CmyCommandLineInfo::CmyCommandLineInfo()
-    : CmyCommandLineInfo(app().commandLine(), app().commandLineFile(), app().errorLogPath()) {}
+CmyCommandLineInfo::CmyCommandLineInfo(DocumentSetup& setup)
+    : CmyCommandLineInfo(setup.commandLine, setup.commandLineFile, setup.errorLogPath) {}
 
 CmyCommandLineInfo::CmyCommandLineInfo(CommandLineSettings& settings, std::string& file, std::string& errorLogPath)
     : settings_(settings), file_(file), errorLogPath_(errorLogPath) {}

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/app_state.h"
+#include "document/document_setup.h"
 
 namespace vantor {
 
@@ -45,8 +45,8 @@ inline constexpr std::size_t kStopBitsOptionLength = 4;
 
 class CmyCommandLineInfo {
 public:
-    // Parses into the application state's settings record, file and error-log path.
-    CmyCommandLineInfo();
+    // Parses into the setup's settings record, file and error-log path.
+    explicit CmyCommandLineInfo(DocumentSetup& setup);
     // Parses into the given targets (cleared by the caller before the first argument).
     CmyCommandLineInfo(CommandLineSettings& settings, std::string& file, std::string& errorLogPath);
 

@@ -5,8 +5,8 @@
 #include "document/command_line_info.h"
 #include "document/command_line_start.h"
 #include "document/configuration_document.h"
+#include "document/document_setup.h"
 #include "document/read_job.h"
-#include "platform/app_state.h"
 #include "platform/exit_event.h"
 
 namespace vantor {
@@ -21,7 +21,7 @@ void runJob(CPlimoDoc& document, UserInterface& ui, const CommandLineSettings& s
         if (document.lastOutcome() && document.lastOutcome()->applyRequested) document.ApplyNetworkSettings();
     } else if (settings.options & kOptRead) {
         document.ReadAll(TreeScope::WholeTree);
-        MarkFailedRead(document.lastOutcome());
+        MarkFailedRead(document.lastOutcome(), document.session().outcome());
         std::string reason;
         const std::string saved = SaveReadJobFile(document, file, reason);
         if (!saved.empty() && saved != file)
@@ -33,27 +33,23 @@ void runJob(CPlimoDoc& document, UserInterface& ui, const CommandLineSettings& s
 }  // namespace
 
 int RunCommandLineJob(const std::vector<std::string>& arguments, UserInterface& ui, DocumentFrontEnd& frontEnd) {
-    AppState& state = app();
-    state.commandLine() = {};
-    state.commandLineFile().clear();
-    state.errorLogPath().clear();
-    CmyCommandLineInfo info;
+    DocumentSetup setup;
+    setup.highestAccessLevel = true;  // as the desktop program runs it
+    CmyCommandLineInfo info(setup);
     for (const std::string& argument : arguments) info.ParseParam(argument);
-    const CommandLineSettings& settings = state.commandLine();
-    const std::string file = state.commandLineFile();
+    const CommandLineSettings settings = setup.commandLine;
+    const std::string file = setup.commandLineFile;
 
     const StartCommand start = DecideStartCommand(settings, file, FileHasContent(file));
-    if (start == StartCommand::EndWriteFileMissing) {
-        state.setResultBit(kResultWriteFileMissing);
-        return state.exitCode();
-    }
+    if (start == StartCommand::EndWriteFileMissing) return 200 + kResultWriteFileMissing;
 
-    CPlimoDoc document(ui, frontEnd);
-    if (!StartCommandLineDocument(document, start, file)) return state.exitCode();
+    CPlimoDoc document(ui, frontEnd, std::move(setup));
+    RunOutcome& run = document.session().outcome();
+    if (!StartCommandLineDocument(document, start, file)) return run.exitCode();
 
     // The exit event, SIGTERM and SIGINT end the exchange in progress at once.
     std::atomic<bool> exitEvent{false};
-    ExitWatch watch;
+    ExitWatch watch(run);
     watch.start({info.exitEventName(), true}, [&](ExitWatchWake wake) {
         if (wake != ExitWatchWake::ExitEvent) return;
         exitEvent = true;
@@ -62,8 +58,8 @@ int RunCommandLineJob(const std::vector<std::string>& arguments, UserInterface& 
     if (!exitEvent) runJob(document, ui, settings, file);
     watch.stop();
     // What the link set while the stopped exchange wound down does not count.
-    if (exitEvent) state.replaceResultFlags(1u << kResultCancelled);
-    return state.exitCode();
+    if (exitEvent) run.replaceResultFlags(1u << kResultCancelled);
+    return run.exitCode();
 }
 
 }  // namespace vantor

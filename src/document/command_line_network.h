@@ -7,7 +7,7 @@
 
 #include "elements/net_rs485_prg.h"
 #include "elements/object_with_parameters.h"
-#include "platform/app_state.h"
+#include "document/command_line_settings.h"
 
 namespace vantor {
 

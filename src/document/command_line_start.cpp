@@ -2,7 +2,6 @@
 
 #include "document/command_line_network.h"
 #include "document/configuration_document.h"
-#include "platform/app_state.h"
 #include "platform/user_interface.h"
 
 namespace vantor {
@@ -13,8 +12,8 @@ bool openStartDocument(CPlimoDoc& document, StartCommand start, const std::strin
     switch (start) {
     case StartCommand::OpenFile:
         if (document.ConfirmFileModel(file) && document.OnOpenDocument(file)) return true;
-        if (app().commandLine().options & kOptWrite) {
-            app().setResultBit(kResultWriteFileMissing);
+        if (document.commandLine().options & kOptWrite) {
+            document.session().outcome().setResultBit(kResultWriteFileMissing);
             return false;
         }
         return document.OnNewDocument();
@@ -29,11 +28,11 @@ bool openStartDocument(CPlimoDoc& document, StartCommand start, const std::strin
 }  // namespace
 
 bool StartCommandLineDocument(CPlimoDoc& document, StartCommand start, const std::string& file) {
-    const CommandLineSettings& settings = app().commandLine();
+    const CommandLineSettings& settings = document.commandLine();
     // Refused settings are neither used nor kept: the run ends before the port opens.
     if (const std::string refusal = CommandLineNetworkRefusal(settings, document.networkSettings()); !refusal.empty()) {
         document.ui().message(refusal, "", MessageIcon::Error, MessageButtons::Ok);
-        app().setResultBit(kResultPortNotOpened);
+        document.session().outcome().setResultBit(kResultPortNotOpened);
         return false;
     }
     ApplyCommandLineNetworkSettings(settings, document.networkSettings(), nullptr);

@@ -7,14 +7,18 @@
 #include "document/participation.h"
 #include "models/device_models.h"
 #include "models/kq08.h"
-#include "platform/app_state.h"
 #include "platform/settings_store.h"
 #include "text/texts.h"
 
 namespace vantor {
 
-CPlimoDoc::CPlimoDoc(UserInterface& ui, DocumentFrontEnd& frontEnd)
-    : ui_(ui), frontEnd_(frontEnd), device_(ui), description_(ui) {
+CPlimoDoc::CPlimoDoc(UserInterface& ui, DocumentFrontEnd& frontEnd, DocumentSetup setup)
+    : ui_(ui),
+      frontEnd_(frontEnd),
+      setup_(std::move(setup)),
+      session_(setup_.sessionChoices()),
+      device_(session_, ui),
+      description_(ui) {
     serviceParameters_.InitParameters();
     networkSettings_.InitParameters();
     device_.linkSettingsSource = [this] { return networkSettings_.lineSettings(); };
@@ -33,7 +37,7 @@ CPlimoDoc::~CPlimoDoc() {
 }
 
 bool CPlimoDoc::StartUp() {
-    const CommandLineSettings& commandLine = app().commandLine();
+    const CommandLineSettings& commandLine = setup_.commandLine;
     const bool commandLineMode = commandLine.options & kOptCommandLineMode;
     bool portFailed = false;
     const bool connected = device_.CheckConnection(portFailed);
@@ -64,11 +68,16 @@ bool CPlimoDoc::OnNewDocument() {
 DescBranch* CPlimoDoc::RebuildTree(std::optional<int> model) {
     device_.StopThreads();
     ClearDescription();
-    if (model) app().setCurrentModel(*model);
+    if (model) session_.setModel(*model);
     description_.deviceVersion = device_.firmware;
-    if (!description_.LoadTreeDescription(app().currentModel())) return nullptr;
-    treeModel_ = app().currentModel();
+    if (!description_.LoadTreeDescription(session_.model())) return nullptr;
+    treeModel_ = session_.model();
     return description_.rootBranch;
+}
+
+void CPlimoDoc::EndCommandLineJob() {
+    setup_.commandLine = {};
+    session_.choices = setup_.sessionChoices();
 }
 
 void CPlimoDoc::setModified(bool modified) {
@@ -76,12 +85,12 @@ void CPlimoDoc::setModified(bool modified) {
 }
 
 bool CPlimoDoc::anotherModelOnLine() const {
-    const int onLine = app().currentModel();
+    const int onLine = session_.model();
     return treeModel_ != kNoModel && onLine != kNoModel && onLine != treeModel_;
 }
 
 void CPlimoDoc::KeepTreeModel() {
-    if (treeModel_ != kNoModel) app().setCurrentModel(treeModel_);
+    if (treeModel_ != kNoModel) session_.setModel(treeModel_);
 }
 
 void CPlimoDoc::OnLogParameter(Parameter& parameter) {

@@ -19,6 +19,7 @@
 #include "document/configuration_file.h"
 #include "document/configuration_target.h"
 #include "document/document_front_end.h"
+#include "document/document_setup.h"
 #include "elements/common_params.h"
 #include "elements/net_rs485_prg.h"
 #include "models/base_device.h"
@@ -34,8 +35,9 @@ class CPlimoDoc : public ModelDocument, public ModelExchange, private Configurat
 public:
     // Fills the service parameters and the program network settings from the settings
     // store and records the installation; talks to nobody yet. `ui` and `frontEnd`
-    // outlive the document.
-    CPlimoDoc(UserInterface& ui, DocumentFrontEnd& frontEnd);
+    // outlive the document; `setup` is what the program decided for it, and its link
+    // part goes to the document's own session.
+    CPlimoDoc(UserInterface& ui, DocumentFrontEnd& frontEnd, DocumentSetup setup = {});
     // Stops the link's threads before the tree and the device model go.
     ~CPlimoDoc() override;
     CPlimoDoc(const CPlimoDoc&) = delete;
@@ -123,6 +125,13 @@ public:
     int ReadParameter(Parameter& parameter) override { return device_.ReadParameter(parameter, false); }
     int WriteParameter(Parameter& parameter, int source) override { return device_.WriteParameter(parameter, source); }
 
+    // The connection this document works through, and what it was set up with.
+    LinkSession& session() { return session_; }
+    const LinkSession& session() const { return session_; }
+    DocumentSetup& setup() { return setup_; }
+    const CommandLineSettings& commandLine() const { return setup_.commandLine; }
+    // The command line's job is over: from now on the program is interactive.
+    void EndCommandLineJob();
     Device& device() { return device_; }
     NetRS485prg& networkSettings() { return networkSettings_; }
     CommonParams& serviceParameters() { return serviceParameters_; }
@@ -172,6 +181,8 @@ private:
 
     UserInterface& ui_;
     DocumentFrontEnd& frontEnd_;
+    DocumentSetup setup_;
+    LinkSession session_;  // before the link, which reports its outcome to it
     NetRS485prg networkSettings_;  // before the link: the link reads it until it is gone
     Device device_;
     CommonParams serviceParameters_;

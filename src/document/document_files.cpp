@@ -4,7 +4,6 @@
 #include "description/catalogue.h"
 #include "document/configuration_document.h"
 #include "document/configuration_file.h"
-#include "platform/app_state.h"
 #include "text/format.h"
 #include "text/texts.h"
 
@@ -14,7 +13,7 @@ bool CPlimoDoc::ConfirmFileModel(const std::string& path) {
     std::string bytes, reason;
     if (!ReadConfigurationFile(path, bytes, reason)) return true;  // the open tells what is wrong
     const std::optional<int> model = PeekConfigurationModel(bytes);
-    const int current = app().currentModel();
+    const int current = session_.model();
     if (!model || *model == current || current == kNoModel) return true;
     const std::string question =
         FormatTextArgs(Text("IDS_STRING165"), modelDisplayName(*model).c_str(), modelDisplayName(current).c_str());
@@ -32,7 +31,7 @@ bool CPlimoDoc::OnOpenDocument(const std::string& path) {
     if (!report.textKey.empty())
         ui_.message(Text(report.textKey), Text(report.captionKey), MessageIcon::Warning, MessageButtons::Ok);
     if (!report.opened) return false;
-    const CommandLineSettings& commandLine = app().commandLine();
+    const CommandLineSettings& commandLine = setup_.commandLine;
     if (report.partlyRead && (commandLine.options & kOptCommandLineMode) && (commandLine.mode & kModeSilent))
         RebuildTree(std::nullopt);  // no partly read values in a silent job
     pathName_ = path;
@@ -41,7 +40,7 @@ bool CPlimoDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CPlimoDoc::OnSaveDocument(const std::string& path, std::string& reason) {
-    if (!SaveConfigurationFile(path, app().currentModel(), rootBranch(), reason)) return false;
+    if (!SaveConfigurationFile(path, session_.model(), rootBranch(), reason)) return false;
     pathName_ = path;
     setModified(false);
     return true;

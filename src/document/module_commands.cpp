@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "document/configuration_document.h"
-#include "platform/app_state.h"
 #include "platform/settings_store.h"
 #include "text/format.h"
 #include "text/texts.h"
@@ -79,7 +78,7 @@ bool CPlimoDoc::SendApply(bool broadcast) {
 }
 
 void CPlimoDoc::ApplyNetworkSettings() {
-    const CommandLineSettings& commandLine = app().commandLine();
+    const CommandLineSettings& commandLine = setup_.commandLine;
     if (commandLine.options & kOptCommandLineMode) {
         // Unattended: only when asked for, and a failed write is not reported.
         if (!(commandLine.options & kOptAply) || !deviceModel_) return;
@@ -109,7 +108,7 @@ void CPlimoDoc::ApplyDefaultSettings() {
 }
 
 void CPlimoDoc::CheckConnectionCommand() {
-    std::lock_guard linkLock(app().linkLock());
+    std::lock_guard linkLock(session_.linkLock());
     // A module restarted or an adapter plugged in again since the port was last used:
     // the check opens the line anew, as a tree task does, instead of failing on it.
     if (!device_.portUsable()) device_.ReopenLine();
@@ -134,7 +133,7 @@ void CPlimoDoc::RestoreOptionSwitches() {
 }
 
 void CPlimoDoc::OpenHelp() {
-    const std::string path = foundHelpFile(app().programDirectory());
+    const std::string path = foundHelpFile(setup_.programDirectory);
     if (path.empty()) {
         ui_.message(Text("IDS_STRING879"), "", MessageIcon::Warning, MessageButtons::Ok);
         return;

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "document/configuration_document.h"
-#include "platform/app_state.h"
 #include "platform/string_utils.h"
 #include "text/texts.h"
 
@@ -18,12 +17,12 @@ constexpr std::string_view kExtension = ".vantor";
 
 }  // namespace
 
-void MarkFailedRead(const std::optional<TaskOutcome>& outcome) {
-    if (outcome && outcome->counts.failed > 0 && app().resultFlags() == 0) app().setResultBit(kResultTransmission);
+void MarkFailedRead(const std::optional<TaskOutcome>& outcome, RunOutcome& run) {
+    if (outcome && outcome->counts.failed > 0 && run.resultFlags() == 0) run.setResultBit(kResultTransmission);
 }
 
-bool ReadEndedEarly(const std::optional<TaskOutcome>& outcome) {
-    return (outcome && outcome->cancelled) || (app().resultFlags() & kEndedEarlyFlags) != 0;
+bool ReadEndedEarly(const std::optional<TaskOutcome>& outcome, const RunOutcome& run) {
+    return (outcome && outcome->cancelled) || (run.resultFlags() & kEndedEarlyFlags) != 0;
 }
 
 std::string IncompletePath(const std::string& path) {
@@ -33,9 +32,9 @@ std::string IncompletePath(const std::string& path) {
 }
 
 std::string SaveReadJobFile(CPlimoDoc& document, const std::string& path, std::string& reason) {
-    std::string target = ReadEndedEarly(document.lastOutcome()) ? IncompletePath(path) : path;
+    std::string target = ReadEndedEarly(document.lastOutcome(), document.session().outcome()) ? IncompletePath(path) : path;
     if (document.OnSaveDocument(target, reason)) return target;
-    app().setResultBit(kResultFileNotSaved);
+    document.session().outcome().setResultBit(kResultFileNotSaved);
     return {};
 }
 

@@ -7,18 +7,19 @@
 #include <string>
 
 #include "device/operation_code.h"
+#include "platform/run_outcome.h"
 
 namespace vantor {
 
 class CPlimoDoc;
 
 // A read in which a parameter failed ends with a result bit: the one the link set, else
-// (a reply that failed its check, for one) the transmission bit.
-void MarkFailedRead(const std::optional<TaskOutcome>& outcome);
+// (a reply that failed its check, for one) the transmission bit, in the session's `run`.
+void MarkFailedRead(const std::optional<TaskOutcome>& outcome, RunOutcome& run);
 
 // Whether the read did not reach its end: cancelled, or the module or the port lost
-// (the result bits say so; `outcome`, when known, too).
-bool ReadEndedEarly(const std::optional<TaskOutcome>& outcome);
+// (the result bits of `run` say so; `outcome`, when known, too).
+bool ReadEndedEarly(const std::optional<TaskOutcome>& outcome, const RunOutcome& run);
 
 // "a.incomplete.vantor" for "a.vantor", "a.cfg.incomplete.vantor" for "a.cfg".
 std::string IncompletePath(const std::string& path);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/app_state.h"
+#include "document/command_line_settings.h"
 
 namespace vantor {
 

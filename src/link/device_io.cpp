@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/app_state.h"
 #include "protocol/device_errors.h"
 #include "protocol/foreign.h"
 #include "protocol/frame.h"
@@ -71,7 +70,7 @@ LineOutcome transactWithRetries(Attempt attempt, const RetryRules& rules, std::s
 bool DeviceIO::portDisconnected(std::string& errorText) const {
     // The port must be opened anew before anything can reach the module.
     errorText = FormatText(Text("IDS_PORT_DISCONNECTED"), sio_.portName);
-    app().replaceResultFlags(kFlagsPortNotOpened);
+    session_.outcome().replaceResultFlags(kFlagsPortNotOpened);
     return false;
 }
 
@@ -106,24 +105,24 @@ bool DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::span<const
         return status;
     };
     const RetryRules rules{timeoutAttempts, true, fields.requestBit ? kBadReplyReadAttempts : 1};
-    const auto outcome = transactWithRetries(attempt, rules, reply, [](const std::string& received) {
+    const auto outcome = transactWithRetries(attempt, rules, reply, [this](const std::string& received) {
         if (!received.empty() && received[0] == kFrameStart)
-            app().replaceResultFlagsIf(kFlagsNoAnswer, kFlagsTransmission);
+            session_.outcome().replaceResultFlagsIf(kFlagsNoAnswer, kFlagsTransmission);
     });
     rememberRequest(signature);
     switch (outcome) {
     case LineOutcome::Disconnected: return portDisconnected(errorText);
     case LineOutcome::NoAnswer:
         errorText = Text("IDS_NOCARRIER");
-        app().replaceResultFlagsUnless(kFlagsTransmission, kFlagsNoAnswer);
+        session_.outcome().replaceResultFlagsUnless(kFlagsTransmission, kFlagsNoAnswer);
         return false;
     case LineOutcome::LineErrors:
         errorText = Text("IDS_STRING453");
-        app().replaceResultFlags(kFlagsTransmission);
+        session_.outcome().replaceResultFlags(kFlagsTransmission);
         return false;
     case LineOutcome::NoHeader:
         errorText = Text("IDS_STRING454");
-        app().replaceResultFlags(kFlagsTransmission);
+        session_.outcome().replaceResultFlags(kFlagsTransmission);
         return false;
     case LineOutcome::Reply: break;
     }
@@ -137,7 +136,7 @@ bool DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::span<const
     }
     outData = frame.data;
     if (frame.hash == kHashDeviceError) {
-        DeviceErrorText(frame.data, errorText);
+        DeviceErrorText(frame.data, errorText, session_.outcome());
         return false;
     }
     if (AnswersRequest(frame, signature)) return true;
@@ -204,9 +203,9 @@ int DeviceIO::ExchangeForeign(std::span<const std::uint8_t> bytes, std::vector<s
     return kForeignOk;
 }
 
-void DeviceErrorText(std::span<const std::uint8_t> data, std::string& errorText) {
+void DeviceErrorText(std::span<const std::uint8_t> data, std::string& errorText, RunOutcome& outcome) {
     if (data.empty()) return;
-    app().replaceResultFlags(kFlagsDeviceError);
+    outcome.replaceResultFlags(kFlagsDeviceError);
     // The module sends its error code as a signed byte.
     errorText = DeviceErrorMessage(data.front() < 0x80 ? data.front() : data.front() - 0x100);
 }

@@ -16,6 +16,7 @@
 
 #include "link/frame_tap.h"
 #include "link/line_transport.h"
+#include "link/link_session.h"
 #include "link/sio.h"
 #include "protocol/foreign.h"
 #include "protocol/reply_match.h"
@@ -26,11 +27,13 @@ inline constexpr int kDefaultTimeoutAttempts = 2;
 
 class DeviceIO {
 public:
-    DeviceIO() = default;
+    // The session keeps the outcome of this link's runs and outlives the link.
+    explicit DeviceIO(LinkSession& session) : session_(session) {}
     virtual ~DeviceIO() = default;
     DeviceIO(const DeviceIO&) = delete;
     DeviceIO& operator=(const DeviceIO&) = delete;
 
+    LinkSession& session() const { return session_; }
     Sio& sio() { return sio_; }
     // The line the exchanges use: the own serial port unless another transport (an
     // in-process module) is put in its place; nullptr goes back to the port.
@@ -80,6 +83,7 @@ private:
     bool isLateReply(const std::string& reply, const RequestSignature& current) const;
     void rememberRequest(const RequestSignature& request);
 
+    LinkSession& session_;
     Sio sio_;
     LineTransport* transport_ = &sio_;
     std::recursive_mutex frameLock_;
@@ -91,8 +95,8 @@ private:
 };
 
 // The text of an "n.Err" reply's first data byte (a signed code); sets the result flags
-// to 16. With no data the text is left as it is.
-void DeviceErrorText(std::span<const std::uint8_t> data, std::string& errorText);
+// of `outcome` to 16. With no data the text is left as it is.
+void DeviceErrorText(std::span<const std::uint8_t> data, std::string& errorText, RunOutcome& outcome);
 // The text of a module's error code.
 std::string DeviceErrorMessage(int code);
 

@@ -1,7 +1,6 @@
 // The link's line: which one the exchanges use, its settings and its opening.
 
 #include "link/parameter_link.h"
-#include "platform/app_state.h"
 #include "text/texts.h"
 
 namespace vantor {
@@ -18,8 +17,9 @@ private:
     Sio& sio_;
 };
 
-ParameterLink::ParameterLink(UserInterface& ui)
-    : attributeWritingAllowed(app().accessLevel() > 1),
+ParameterLink::ParameterLink(LinkSession& session, UserInterface& ui)
+    : DeviceIO(session),
+      attributeWritingAllowed(session.choices.attributeWriting),
       ui_(ui),
       serialPort_(std::make_unique<SerialLinePort>(sio())),
       port_(serialPort_.get()) {}
@@ -54,19 +54,18 @@ void ParameterLink::ConfigureLink(const LineSettings& settings, bool eightDataBi
 }
 
 int ParameterLink::OpenPort(bool showMessage) {
-    std::lock_guard lock(app().linkLock());
+    std::lock_guard lock(session().linkLock());
     port_->Close();
     // Without a source the port keeps the settings it was given by hand.
     if (linkSettingsSource) ConfigureLink(linkSettingsSource(), eightDataBitsOnly);
     const int result = port_->Open();
     if (result == 0) {
-        app().clearResultBit(kResultPortNotOpened);
+        session().outcome().clearResultBit(kResultPortNotOpened);
         return 0;
     }
-    app().setResultBit(kResultPortNotOpened);
+    session().outcome().setResultBit(kResultPortNotOpened);
     // "silent" keeps the message away; it does not keep the port shut.
-    const CommandLineSettings& commandLine = app().commandLine();
-    if (showMessage && !(commandLine.options & kOptCommandLineMode) && !(commandLine.mode & kModeSilent))
+    if (showMessage && session().choices.showPortFailures)
         ui_.message(FormatText(Text("IDS_STRING164"), sio().portName), Text("IDS_STRING163"), MessageIcon::Error,
                     MessageButtons::Ok);
     return result;

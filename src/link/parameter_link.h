@@ -46,9 +46,9 @@ enum ExchangeResult : int {
 
 class ParameterLink : public DeviceIO, public ParameterExchange {
 public:
-    // Messages, the progress log and the option switches go to `ui`, which outlives
-    // the link. Attribute writing is allowed when the access level is above 1.
-    explicit ParameterLink(UserInterface& ui);
+    // Messages, the progress log and the option switches go to `ui`; `session` keeps the
+    // outcome, the link lock and the front end's choices. Both outlive the link.
+    ParameterLink(LinkSession& session, UserInterface& ui);
     ~ParameterLink() override;
 
     // The line: the own serial port, or a transport that stands in for it (both given,
@@ -70,8 +70,8 @@ public:
     // network-settings-changed flag.
     void ConfigureLink(const LineSettings& settings, bool eightDataBits);
     // 0, or the port's Open failure (-1..-3). Result flag 2 follows the outcome; with
-    // `showMessage`, when the program runs without command-line options and without
-    // the start-up option "silent", a failure is shown.
+    // `showMessage`, when the session's front end wants port failures shown, a failure
+    // is shown.
     int OpenPort(bool showMessage);
 
     // Request bit 1 reads, 0 writes. `report`, when given, receives the frame dump.

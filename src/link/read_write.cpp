@@ -7,7 +7,6 @@
 #include "link/parameter_link.h"
 #include "params/discrepancy.h"
 #include "params/type_names.h"
-#include "platform/app_state.h"
 #include "text/format.h"
 #include "text/texts.h"
 
@@ -41,7 +40,7 @@ bool ParameterLink::isTimeout(const Parameter& parameter) const {
 }
 
 void ParameterLink::appendErrorLog(const Parameter& parameter) const {
-    const std::string& path = app().errorLogPath();
+    const std::string& path = session().choices.errorLogPath;
     if (path.empty() || parameter.errorText.empty()) return;
     std::ofstream log(path, std::ios::app | std::ios::binary);
     log << nameWithIndex(parameter) << " - " << parameter.errorText << '\n';
@@ -116,7 +115,7 @@ int ParameterLink::WriteParameter(Parameter& parameter, int source) {
         progressLog(Text("IDS_STRING310"));
         consecutiveFailures = 0;
         cancel_.set();
-        app().replaceResultFlags(kFlagsNoAnswer);
+        session().outcome().replaceResultFlags(kFlagsNoAnswer);
     }
     return result;
 }

@@ -70,7 +70,7 @@ void ExitWatch::releaseSignals() {
 void ExitWatch::watch() {
     while (sem_wait(semaphore_) != 0 && errno == EINTR) {}
     const ExitWatchWake wake = shuttingDown_.load() ? ExitWatchWake::Shutdown : ExitWatchWake::ExitEvent;
-    if (wake == ExitWatchWake::ExitEvent) state_.replaceResultFlags(1u << kResultCancelled);
+    if (wake == ExitWatchWake::ExitEvent) outcome_.replaceResultFlags(1u << kResultCancelled);
     if (onWake_) onWake_(wake);
 }
 

@@ -16,7 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/app_state.h"
+#include "platform/run_outcome.h"
+
 
 namespace vantor {
 
@@ -33,7 +34,8 @@ public:
     // kResultCancelled alone.
     using Callback = std::function<void(ExitWatchWake)>;
 
-    explicit ExitWatch(AppState& state = app()) : state_(state) {}
+    // The exit event ends the run of `outcome`, which outlives the watch.
+    explicit ExitWatch(RunOutcome& outcome) : outcome_(outcome) {}
     ~ExitWatch() { stop(); }
     ExitWatch(const ExitWatch&) = delete;
     ExitWatch& operator=(const ExitWatch&) = delete;
@@ -54,7 +56,7 @@ private:
     void openSemaphore(const std::string& eventName);
     bool catchSignals();
 
-    AppState& state_;
+    RunOutcome& outcome_;
     Callback onWake_;
     sem_t privateSemaphore_{};
     sem_t* semaphore_ = nullptr;

@@ -16,7 +16,6 @@
 #include "description/desc_branch.h"
 #include "document/configuration_document.h"
 #include "params/type_names.h"
-#include "platform/app_state.h"
 #include "platform/file_access.h"
 #include "platform/string_utils.h"
 #include "protocol/name_hash.h"
@@ -212,7 +211,7 @@ std::string ParameterListHtml(const DescBranch* root, const std::string& modelNa
 }
 
 std::string ParameterListHtml(const CPlimoDoc& document) {
-    return ParameterListHtml(document.rootBranch(), modelDisplayName(app().currentModel()));
+    return ParameterListHtml(document.rootBranch(), modelDisplayName(document.session().model()));
 }
 
 std::string ParameterListPath() {

@@ -1,10 +1,9 @@
 #include "view/link_jobs.h"
 
-#include "platform/app_state.h"
-
 namespace vantor::gui {
 
-LinkJobs::LinkJobs(QObject* parent) : QObject(parent), worker_(new QObject) {
+LinkJobs::LinkJobs(std::recursive_mutex& linkLock, QObject* parent)
+    : QObject(parent), linkLock_(linkLock), worker_(new QObject) {
     worker_->moveToThread(&thread_);
     thread_.setObjectName("window's exchanges");
     thread_.start();
@@ -39,7 +38,7 @@ void LinkJobs::runOne(int generation, const std::function<void()>& exchange, con
         std::lock_guard lock(execution_);
         // Dropped jobs touch nothing: their parameters may be gone.
         if (generation != generation_) return;
-        std::lock_guard link(app().linkLock());
+        std::lock_guard link(linkLock_);
         exchange();
     }
     QMetaObject::invokeMethod(

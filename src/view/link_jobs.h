@@ -17,7 +17,8 @@ namespace vantor::gui {
 class LinkJobs : public QObject {
     Q_OBJECT
 public:
-    explicit LinkJobs(QObject* parent = nullptr);
+    // Every exchange holds `linkLock`, the lock of the session the window works through.
+    explicit LinkJobs(std::recursive_mutex& linkLock, QObject* parent = nullptr);
     // Drops what is queued and waits for the exchange in flight.
     ~LinkJobs() override;
 
@@ -32,6 +33,7 @@ public:
 private:
     void runOne(int generation, const std::function<void()>& exchange, const std::function<void()>& then);
 
+    std::recursive_mutex& linkLock_;
     QThread thread_;
     QObject* worker_;  // lives on thread_
     std::atomic<int> generation_{0};

@@ -57,7 +57,7 @@ ParameterView::ParameterView(CPlimoDoc& document, UserInterface& ui, QWidget* pa
     : QWidget(parent),
       document_(document),
       ui_(ui),
-      linkJobs_(std::make_unique<LinkJobs>()),
+      linkJobs_(std::make_unique<LinkJobs>(document.session().linkLock())),
       model_(new ParameterTreeModel(document, ui, *linkJobs_, this)),
       filter_(new RowFilter(this)),
       sampled_(new SampledRows(document, *model_, *linkJobs_, this)),

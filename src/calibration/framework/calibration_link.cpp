@@ -5,7 +5,6 @@
 
 #include "document/configuration_document.h"
 #include "params/parameter.h"
-#include "platform/app_state.h"
 
 namespace vantor::gui {
 
@@ -36,7 +35,7 @@ void CalibrationLink::post(QObject* receiver, std::function<void()> work, std::f
             {
                 std::lock_guard lock(execution_);
                 {
-                    std::lock_guard link(app().linkLock());
+                    std::lock_guard link(document_.session().linkLock());
                     reopenUnusableLine();
                     work();
                 }
@@ -90,7 +89,7 @@ void CalibrationLink::readRound(int generation, const QPointer<QObject>& receive
         std::unique_lock lock(execution_);
         // Stopped readings read nothing more: their parameters may be gone.
         if (generation_ != generation) return;
-        std::unique_lock link(app().linkLock());
+        std::unique_lock link(document_.session().linkLock());
         reopenUnusableLine();
         Reading reading{parameter, document_.ReadParameter(*parameter), parameter->valueText, parameter->errorText,
                         parameter->type};

@@ -1,4 +1,4 @@
-#include "platform/app_state.h"
+#include "platform/auto_reset_event.h"
 
 #include <chrono>
 
@@ -23,18 +23,6 @@ bool AutoResetEvent::waitFor(int ms) {
     if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return signalled_; })) return false;
     signalled_ = false;
     return true;
-}
-
-int AppState::exitCode() const {
-    const std::uint32_t flags = resultFlags();
-    for (int bit = 0; bit < 32; ++bit)
-        if (flags & (1u << bit)) return 200 + bit;
-    return 0;
-}
-
-AppState& app() {
-    static AppState state;
-    return state;
 }
 
 }  // namespace vantor

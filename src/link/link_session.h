@@ -1,0 +1,61 @@
+#pragma once
+// What one connection keeps beside its exchange engine: the outcome of its runs, the
+// link lock that serialises whole link commands, the event that ends an unattended task,
+// the model in use, and what the front end decided for it. Whoever opens a connection
+// (the document, a command of vantorctl, a test) owns one; no two connections share
+// anything of it, so several lines can run side by side in one process.
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/run_outcome.h"
+#include "platform/auto_reset_event.h"
+
+namespace vantor {
+
+// Decided by the front end before the link runs; the link's threads read them.
+struct SessionChoices {
+    // A port that cannot be opened is shown to the person (interactive use, not "silent").
+    bool showPortFailures = true;
+    // An unattended job: every task of the communication thread ends by signalling
+    // jobDone, and a read task asks the front end to save afterwards when `saveAfterRead`.
+    bool unattended = false;
+    bool saveAfterRead = false;
+    // The person holds the highest access level: parameters' attributes may be written.
+    bool attributeWriting = false;
+    // Where failed exchanges are appended, one line each; empty for no error log.
+    std::string errorLogPath;
+};
+
+class LinkSession {
+public:
+    LinkSession() = default;
+    explicit LinkSession(SessionChoices chosen) : choices(std::move(chosen)) {}
+    LinkSession(const LinkSession&) = delete;
+    LinkSession& operator=(const LinkSession&) = delete;
+
+    SessionChoices choices;
+
+    RunOutcome& outcome() { return outcome_; }
+    const RunOutcome& outcome() const { return outcome_; }
+
+    // Held for whole link commands, which may nest an exchange that takes it again on the
+    // same thread. Taken before the frame lock, always.
+    std::recursive_mutex& linkLock() { return linkLock_; }
+    // Signalled at the end of every task of an unattended job.
+    AutoResetEvent& jobDone() { return jobDone_; }
+
+    // The catalogue index of the model in use on this connection, -1 while none is chosen.
+    int model() const { return model_.load(); }
+    void setModel(int model) { model_.store(model); }
+
+private:
+    RunOutcome outcome_;
+    std::recursive_mutex linkLock_;
+    AutoResetEvent jobDone_{true};
+    std::atomic<int> model_{-1};
+};
+
+}  // namespace vantor
