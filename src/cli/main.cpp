@@ -6,7 +6,6 @@
 
 #include "cli/command.h"
 #include "cli/end_on_signal.h"
-#include "cli/stderr_user_interface.h"
 #include "cmdline/last_resort.h"
 
 namespace {
@@ -22,8 +21,6 @@ int run(int argc, char** argv) {
         printProgramHelp();
         return argc < 2 ? 2 : 0;
     }
-    vantor::cli::StderrUserInterface userInterface;
-    vantor::installUserInterface(&userInterface);
 
     const std::string name = argv[1];
     for (const auto& command : vantor::cli::commands()) {

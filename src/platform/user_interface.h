@@ -57,8 +57,4 @@ public:
     void setOption(OptionSwitch, bool) override {}
 };
 
-// The interface in force; never null. The caller keeps `ui` alive while installed.
-UserInterface& ui();
-void installUserInterface(UserInterface* ui);
-
 }  // namespace vantor

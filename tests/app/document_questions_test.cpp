@@ -17,7 +17,6 @@
 
 #include "app/gui_user_interface.h"
 #include "app/main_window.h"
-#include "platform/app_state.h"
 #include "support/document_bench.h"
 #include "support/message_box_answerer.h"
 
@@ -147,7 +146,7 @@ TEST(DocumentQuestions, AnUnchangedDocumentAndAnUnattendedJobAreNeverAsked) {
         QuestionBench w;
         if (job) {
             w.editSavedDocument();
-            app().commandLine().options |= kOptCommandLineMode;
+            w.bench.doc.setup().commandLine.options |= kOptCommandLineMode;
         }
         w.boxes.answerNext(QMessageBox::Cancel);  // were one shown
         w.window->action(gui::command::kNew)->trigger();
@@ -160,7 +159,7 @@ TEST(DocumentQuestions, AnUnchangedDocumentAndAnUnattendedJobAreNeverAsked) {
 // The in-process module is a KQ-16; the tree is built for a KQ-01.
 struct OtherModelBench : QuestionBench {
     OtherModelBench() {
-        app().setCurrentModel(kKq01);
+        bench.doc.session().setModel(kKq01);
         bench.doc.OnNewDocument();
         window->updateTitle();
     }
@@ -205,7 +204,7 @@ TEST(ModelOnTheLine, DecliningOrCancellingKeepsTheTreeAndItsModel) {
         EXPECT_EQ(w.boxes.texts.size(), cancelTheSaveQuestion ? 1 : 0);
         EXPECT_EQ(w.bench.doc.rootBranch(), tree);
         // A file saved now names the model its values belong to.
-        EXPECT_EQ(app().currentModel(), kKq01);
+        EXPECT_EQ(w.bench.doc.session().model(), kKq01);
         EXPECT_TRUE(w.window->windowTitle().startsWith("Configurator KQ-01 - "));
     }
 }

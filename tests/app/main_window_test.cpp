@@ -16,7 +16,6 @@
 
 #include "app/gui_user_interface.h"
 #include "app/main_window.h"
-#include "platform/app_state.h"
 #include "platform/settings_store.h"
 #include "support/document_bench.h"
 #include "support/temporary_folder.h"
@@ -97,7 +96,7 @@ TEST(MainWindow, TheStrainGaugeModelAddsTareWeightInFrontOfCalibration) {
     EXPECT_EQ(tare.count(), 1);
 
     // Another model's menu loses the entry again.
-    app().setCurrentModel(kKq04);
+    w.bench.doc.session().setModel(kKq04);
     w.bench.doc.OnNewDocument();
     w.window->updateCommands();
     EXPECT_EQ(w.window->action(gui::command::kTareWeight), nullptr);
@@ -120,7 +119,7 @@ TEST(MainWindow, TheDeviceModelDecidesWhichCommandsAreEnabled) {
         SCOPED_TRACE(c.model);
         test::DocumentBench bench(c.model < 0 ? kKq01 : c.model);
         if (c.model < 0)
-            app().setCurrentModel(-1);
+            bench.doc.session().setModel(-1);
         else
             bench.doc.OnNewDocument();
         gui::GuiUserInterface ui;
@@ -166,7 +165,7 @@ TEST(MainWindow, TheToolbarHasItsButtonsGapsTooltipsAndPrompts) {
     };
     for (const auto& [id, prompt] : prompts) EXPECT_EQ(w.window->action(id)->statusTip(), prompt) << id;
 
-    app().setCurrentModel(kKq02);  // outputs only
+    w.bench.doc.session().setModel(kKq02);  // outputs only
     w.bench.doc.OnNewDocument();
     w.window->updateCommands();
     EXPECT_EQ(w.window->action(gui::command::kStatus)->toolTip(), "Output status");
@@ -241,7 +240,7 @@ TEST(MainWindow, BarsStartAsToolbarHiddenStatusBarShownAndKeepTheirVisibilityFor
 TEST(MainWindow, TheTitleNamesTheModelAndTheDocument) {
     {
         test::DocumentBench bench;
-        app().setCurrentModel(-1);
+        bench.doc.session().setModel(-1);
         gui::GuiUserInterface ui;
         MainWindow window(bench.doc, ui);
         EXPECT_EQ(window.windowTitle(), "Configurator <unknown> - no name[*]");
@@ -310,7 +309,7 @@ TEST_F(MainWindowFiles, ADroppedFileOpensAfterTheModelCheck) {
 TEST(MainWindow, TheLinksRequestsReachTheDocumentOnceHandedOver) {
     WindowBench w;
     const std::string file = w.bench.home.path() + "/job.vantor";
-    app().commandLineFile() = file;
+    w.bench.doc.setup().commandLineFile = file;
     emit w.ui.saveAfterReadRequested();
     emit w.ui.applyNetworkSettingsRequested();
     EXPECT_FALSE(std::filesystem::exists(file));  // queued, not yet

@@ -13,7 +13,6 @@
 
 #include "app/gui_user_interface.h"
 #include "app/main_window.h"
-#include "platform/app_state.h"
 #include "support/document_bench.h"
 #include "view/parameter_view.h"
 

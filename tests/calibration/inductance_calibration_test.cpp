@@ -59,7 +59,8 @@ float floatOf(const Bytes& data) {
 
 std::string busyText() {
     std::string text;
-    DeviceErrorText(Bytes{sim::kErrBusy}, text);
+    RunOutcome unused;
+    DeviceErrorText(Bytes{sim::kErrBusy}, text, unused);
     return text;
 }
 

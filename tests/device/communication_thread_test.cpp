@@ -34,12 +34,13 @@ TEST(CommunicationThread, ReadsAShippedTreeAndEndsTheTask) {
 
 TEST(CommunicationThread, CommandLineReadJobAsksForTheSaveAndSignalsTheJobDone) {
     ThreadBench bench;
-    app().commandLine().options = kOptCommandLineMode | kOptRead;
-    app().jobDone().waitFor(0);  // consume the signal the event starts with
+    bench.session.choices.unattended = true;
+    bench.session.choices.saveAfterRead = true;
+    bench.session.jobDone().waitFor(0);  // consume the signal the event starts with
     ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadOne, bench.named("Addr")));
     ASSERT_TRUE(bench.link.WaitTask());
     EXPECT_EQ(bench.ui.saveRequests, 1);
-    EXPECT_TRUE(app().jobDone().waitFor(0));
+    EXPECT_TRUE(bench.session.jobDone().waitFor(0));
 }
 
 TEST(CommunicationThread, RefusesASecondTaskAndTargetsThatDoNotFitTheCode) {
@@ -81,7 +82,7 @@ TEST(CommunicationThread, CancelDuringAReadStopsAtTheNextParameter) {
     // The parameter in progress was finished, none after it was asked for.
     EXPECT_EQ(bench.recorder.sent.size(), 3u);
     EXPECT_EQ(bench.link.progressDone.load(), 3);
-    EXPECT_EQ(app().resultFlags(), 1u << kResultCancelled);
+    EXPECT_EQ(bench.session.outcome().resultFlags(), 1u << kResultCancelled);
     // The task still ended the usual way, and the cancel event is clear for the next one.
     EXPECT_EQ(bench.ui.taskDoneTexts.size(), 1u);
     EXPECT_FALSE(bench.link.cancelled());

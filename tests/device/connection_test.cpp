@@ -79,8 +79,8 @@ TEST(CheckConnection, NoModuleTriesEveryProtocolInBothAdapterModes) {
                 ElementsAre("dev/auto x2", "ver/auto x2", "dev/zk7 x2", "ver/zk7 x2", "rtu/auto x2", "rtu/zk7 x2",
                             "ascii/auto x2", "ascii/zk7 x2", "dcon/auto x2", "dcon/zk7 x2", "dev/auto x2",
                             "ver/auto x2", "dev/zk7 x2", "ver/zk7 x2"));
-    EXPECT_EQ(app().resultFlags(), 1u << kResultNoAnswer);
-    EXPECT_EQ(app().currentModel(), -1);
+    EXPECT_EQ(bench.session.outcome().resultFlags(), 1u << kResultNoAnswer);
+    EXPECT_EQ(bench.session.model(), -1);
 }
 
 TEST(CheckConnection, PortThatCannotBeOpened) {
@@ -96,11 +96,11 @@ TEST(CheckConnection, PortThatCannotBeOpened) {
 
 TEST(CheckConnection, FindsACatalogueModule) {
     Bench bench(kKq16);
-    app().replaceResultFlags((1u << kResultTransmission) | (1u << kResultNotRecognised) | (1u << kResultCancelled));
+    bench.session.outcome().replaceResultFlags((1u << kResultTransmission) | (1u << kResultNotRecognised) | (1u << kResultCancelled));
     bool portFailed = false;
     EXPECT_TRUE(bench.link.CheckConnection(portFailed));
-    EXPECT_EQ(app().currentModel(), kKq16);
-    EXPECT_EQ(app().resultFlags(), 1u << kResultCancelled);
+    EXPECT_EQ(bench.session.model(), kKq16);
+    EXPECT_EQ(bench.session.outcome().resultFlags(), 1u << kResultCancelled);
     EXPECT_THAT(lineSummary(bench.recorder), ElementsAre("dev/auto x1", "tdev/auto x1", "ver/auto x1"));
 }
 
@@ -119,9 +119,9 @@ TEST(CheckConnection, UnknownModuleKeepsTheAdapterMode) {
     bench.module.parameters().find("dev")->value = sim::reversedText("xq-99");
     bool portFailed = false;
     EXPECT_FALSE(bench.link.CheckConnection(portFailed));
-    EXPECT_EQ(app().resultFlags(), 1u << kResultNotRecognised);
-    EXPECT_EQ(app().exitCode(), 206);
-    EXPECT_EQ(app().currentModel(), -1);
+    EXPECT_EQ(bench.session.outcome().resultFlags(), 1u << kResultNotRecognised);
+    EXPECT_EQ(bench.session.outcome().exitCode(), 206);
+    EXPECT_EQ(bench.session.model(), -1);
     // Each round asks twice in Auto: the module answered, the mode was right.
     const auto summary = lineSummary(bench.recorder);
     EXPECT_EQ(std::vector<std::string>(summary.begin(), summary.begin() + 2),
@@ -147,9 +147,9 @@ TEST(CheckConnection, WakesAModuleAsleepInEachForeignProtocol) {
         bench.line.adapterNeeded = c.adapter;
         bool portFailed = false;
         EXPECT_TRUE(bench.link.CheckConnection(portFailed)) << int(c.mode);
-        EXPECT_EQ(app().currentModel(), kKq15) << int(c.mode);
+        EXPECT_EQ(bench.session.model(), kKq15) << int(c.mode);
         EXPECT_EQ(bench.link.protocolMode(), ProtocolMode::Native);
-        EXPECT_EQ(app().resultFlags() & (1u << kResultNoAnswer), 0u) << int(c.mode);
+        EXPECT_EQ(bench.session.outcome().resultFlags() & (1u << kResultNoAnswer), 0u) << int(c.mode);
         auto summary = lineSummary(bench.recorder);
         // After "dev": "tdev" and "ver".
         ASSERT_GE(summary.size(), c.lastSteps.size() + 2);
@@ -162,7 +162,7 @@ TEST(CheckConnection, ModelWithoutFactoryNetworkValuesAnswersAtTheFactorySetting
     Bench bench(kKq07);  // its description gives no network init values
     bool portFailed = false;
     EXPECT_TRUE(bench.link.CheckConnection(portFailed));
-    EXPECT_EQ(app().currentModel(), kKq07);
+    EXPECT_EQ(bench.session.model(), kKq07);
 }
 
 // ---- IdentifyDevice -------------------------------------------------------------------
@@ -170,7 +170,7 @@ TEST(CheckConnection, ModelWithoutFactoryNetworkValuesAnswersAtTheFactorySetting
 TEST(IdentifyDevice, ReportsTheModuleAndItsFirmware) {
     Bench bench(kKq16, std::nullopt, "2.15 b");  // a reply carries 8 bytes at most
     EXPECT_EQ(bench.link.IdentifyDevice(true), kIdentifyAnswered | kIdentifyRecognised);
-    EXPECT_EQ(app().currentModel(), kKq16);  // "tdev" 1: the four-channel variant
+    EXPECT_EQ(bench.session.model(), kKq16);  // "tdev" 1: the four-channel variant
     EXPECT_EQ(bench.link.firmware.major, 2);
     EXPECT_EQ(bench.link.firmware.minor, 15);
     ASSERT_EQ(bench.ui.messages.size(), 1u);
@@ -179,7 +179,7 @@ TEST(IdentifyDevice, ReportsTheModuleAndItsFirmware) {
 
     Bench oneChannel(kKq15);
     EXPECT_EQ(oneChannel.link.IdentifyDevice(false), 3);
-    EXPECT_EQ(app().currentModel(), kKq15);
+    EXPECT_EQ(oneChannel.session.model(), kKq15);
     EXPECT_TRUE(oneChannel.ui.messages.empty());
 }
 
@@ -197,9 +197,9 @@ TEST(IdentifyDevice, NoAnswer) {
 TEST(IdentifyDevice, ModelChosenByHandIsKept) {
     Bench bench(kKq16);
     bench.link.catalogueFixed = true;
-    app().setCurrentModel(0);
+    bench.session.setModel(0);
     EXPECT_EQ(bench.link.IdentifyDevice(false), 3);
-    EXPECT_EQ(app().currentModel(), 0);
+    EXPECT_EQ(bench.session.model(), 0);
     ASSERT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_EQ(bench.ui.messages[0].text, "Found device:" + modelDisplayName(kKq16) +
                                              "\r\nChoosed to work:" + modelDisplayName(0) +
@@ -208,7 +208,7 @@ TEST(IdentifyDevice, ModelChosenByHandIsKept) {
 
     // The chosen one found: nothing to say.
     bench.ui.messages.clear();
-    app().setCurrentModel(kKq16);
+    bench.session.setModel(kKq16);
     EXPECT_EQ(bench.link.IdentifyDevice(false), 3);
     EXPECT_TRUE(bench.ui.messages.empty());
 }
@@ -217,7 +217,7 @@ TEST(IdentifyDevice, NameIsMatchedIgnoringCase) {
     Bench bench(kKq16);
     bench.module.parameters().find("dev")->value = sim::reversedText("KQ-07");
     EXPECT_EQ(bench.link.IdentifyDevice(false), 3);
-    EXPECT_EQ(app().currentModel(), kKq07);
+    EXPECT_EQ(bench.session.model(), kKq07);
 
     EXPECT_TRUE(sameDeviceName("ПРИБОР-Ё1", "прибор-ё1"));
     EXPECT_TRUE(sameDeviceName("Kq-01", "KQ-01"));

@@ -84,7 +84,7 @@ TEST(ConnectionDialog, ExitWhileAScanRunsEndsOnlyAfterTheCheckInProgress) {
     moveModuleTo(bench, "19200");
     ConnectionDialog dialog(bench.doc, ConnectionDialog::Mode::StartUp);
     dialog.show();
-    std::unique_lock link(app().linkLock());  // the check waits for the link
+    std::unique_lock link(bench.doc.session().linkLock());  // the check waits for the link
     button(dialog, "IDD_SETUP_CARRIER_ID_SCAN_NET").click();
     button(dialog, "IDD_SETUP_CARRIER_IDCANCEL").click();
     EXPECT_EQ(status(dialog), text("IDS_STRING204"));
@@ -128,7 +128,7 @@ TEST(ConnectionDialog, FactorySettingsLeaveThePortAndConnect) {
 TEST(ConnectionDialog, WorkOfflineTakesTheModelChosenByHand) {
     for (const bool choose : {true, false}) {
         test::DocumentBench bench;
-        app().setCurrentModel(-1);
+        bench.doc.session().setModel(-1);
         ConnectionDialog dialog(bench.doc, ConnectionDialog::Mode::StartUp);
         dialog.show();
         bool asked = false;
@@ -150,9 +150,9 @@ TEST(ConnectionDialog, WorkOfflineTakesTheModelChosenByHand) {
         EXPECT_TRUE(asked);
         EXPECT_EQ(dialog.exitChosen(), !choose);
         EXPECT_FALSE(dialog.connected());  // offline: no module whose model could count
-        EXPECT_EQ(app().currentModel(), choose ? test::kKq16 : -1);
+        EXPECT_EQ(bench.doc.session().model(), choose ? test::kKq16 : -1);
         EXPECT_EQ(bench.doc.device().catalogueFixed.load(), choose);
-        EXPECT_TRUE(app().commandLine().mode & kModeAutoreadOff);
+        EXPECT_TRUE(bench.doc.commandLine().mode & kModeAutoreadOff);
     }
 }
 

@@ -60,7 +60,7 @@ TEST(WaitDialog, ShowsTheLogTheCountAndTheBarAndStaysReadableAfterTheTask) {
     EXPECT_EQ(dialog.outcome()->code, OperationCode::ReadOne);
     EXPECT_EQ(dialog.outcome()->counts.failed, 0);
     EXPECT_EQ(bench.named("Addr").valueText, "16");
-    EXPECT_EQ(app().resultFlags() & (1u << kResultCancelled), 0u);
+    EXPECT_EQ(bench.doc.session().outcome().resultFlags() & (1u << kResultCancelled), 0u);
 }
 
 TEST(WaitDialog, WithoutATotalTheCountAndTheBarStayAsTheyAre) {
@@ -82,7 +82,7 @@ TEST(WaitDialog, CancelStopsTheTaskSetsTheCancelledFlagAndClosesAtOnce) {
     };
     for (const auto& cancel : ways) {
         WaitBench bench;
-        std::unique_lock link(app().linkLock());
+        std::unique_lock link(bench.doc.session().linkLock());
         int total = 0;
         test::DocumentBench::visit(*bench.doc.rootBranch(), [&](Parameter&) { ++total; });
         bench.device().progressTotal = total;
@@ -92,7 +92,7 @@ TEST(WaitDialog, CancelStopsTheTaskSetsTheCancelledFlagAndClosesAtOnce) {
         dialog.show();
 
         cancel(dialog);
-        EXPECT_EQ(app().resultFlags(), 1u << kResultCancelled);
+        EXPECT_EQ(bench.doc.session().outcome().resultFlags(), 1u << kResultCancelled);
         EXPECT_TRUE(dialog.isVisible());  // until the task has ended
         link.unlock();
         ASSERT_TRUE(eventually([&] { return !dialog.isVisible(); }));
@@ -122,7 +122,10 @@ TEST(WaitDialog, AfterAFailedTaskStaysUntilClosedUnlessUnattended) {
         test::DeadLine dead;
         dead.Open();
         bench.device().attachLine(&dead, &dead);
-        if (c.unattended) app().commandLine().options = kOptCommandLineMode | kOptRead;
+        if (c.unattended) {  // a read job of the command line
+            bench.doc.session().choices.unattended = true;
+            bench.doc.session().choices.saveAfterRead = true;
+        }
         bench.device().progressTotal = 1;
         const bool started = c.code == OperationCode::ReadOne
                                  ? bench.device().StartTask(c.code, bench.named("Addr"))
@@ -149,11 +152,11 @@ TEST(WaitDialog, AfterAFailedTaskStaysUntilClosedUnlessUnattended) {
         auto* button = dialog.findChild<QPushButton*>();
         EXPECT_EQ(button->text(), text("IDD_WAIT_CLOSE"));
         test::saveShot(dialog, QString("wait_dialog_failed_%1").arg(static_cast<int>(c.code)));
-        const std::uint32_t flags = app().resultFlags();
+        const std::uint32_t flags = bench.doc.session().outcome().resultFlags();
         button->click();
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(app().resultFlags(), flags);  // closing cancelled nothing
+        EXPECT_EQ(bench.doc.session().outcome().resultFlags(), flags);  // closing cancelled nothing
     }
 }
 

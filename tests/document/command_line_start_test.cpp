@@ -4,6 +4,7 @@
 
 #include "document/command_line_info.h"
 #include "document/start_command.h"
+#include "platform/run_outcome.h"
 #include "support/temporary_folder.h"
 
 namespace vantor {
@@ -49,11 +50,11 @@ TEST(StartCommand, DecisionTable) {
 }
 
 TEST(StartCommand, EndingAWriteJobWithoutItsFileGivesExitCode200) {
-    AppState state;
+    RunOutcome state;
     EXPECT_EQ(state.exitCode(), 0);
     state.setResultBit(kResultWriteFileMissing);
     EXPECT_EQ(state.exitCode(), 200);
-    AppState failed;
+    RunOutcome failed;
     failed.setResultBit(kResultDeviceError);
     failed.setResultBit(kResultNoAnswer);
     EXPECT_EQ(failed.exitCode(), 202);

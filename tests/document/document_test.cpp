@@ -276,8 +276,8 @@ TEST(Document, StartUpOnTheCommandLine) {
     };
     for (const Case& c : {Case{0, true, false}, Case{kModeAutoreadOff, false, false}, Case{kModeTest, true, true}}) {
         DocumentBench bench;
-        app().commandLine().options = kOptCommandLineMode;
-        app().commandLine().mode = c.mode;
+        bench.doc.setup().commandLine.options = kOptCommandLineMode;
+        bench.doc.setup().commandLine.mode = c.mode;
         EXPECT_TRUE(bench.doc.StartUp());
         EXPECT_EQ(bench.frontEnd.connectionDialogs, 0);
         EXPECT_EQ(bench.ui.option(OptionSwitch::ReadWhenOpen), c.readWhenOpen) << int(c.mode);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "document/configuration_document.h"
-#include "platform/app_state.h"
 #include "support/document_bench.h"
 #include "support/temporary_folder.h"
 #include "text/format.h"
@@ -23,12 +22,7 @@ protected:
     void SetUp() override {
         TemporaryFolderTest::SetUp();
         std::filesystem::create_directories(folder_ / "prefix/lib/vantor");
-        programDirectory_ = app().programDirectory();
-        app().programDirectory() = path("prefix/lib/vantor") + "/";
-    }
-    void TearDown() override {
-        app().programDirectory() = programDirectory_;
-        TemporaryFolderTest::TearDown();
+        bench.doc.setup().programDirectory = path("prefix/lib/vantor") + "/";
     }
     void place(const std::string& name) {
         std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
@@ -36,7 +30,6 @@ protected:
     }
 
     test::DocumentBench bench;
-    std::string programDirectory_;
 };
 
 TEST_F(HelpFile, TheFirstFoundOfOldHelpBuildGuideAndInstalledGuideIsOpened) {

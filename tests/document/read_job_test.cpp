@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/app_state.h"
+#include "platform/run_outcome.h"
 #include "support/module_bench.h"
 
 namespace vantor {
@@ -49,11 +49,11 @@ TEST(ReadJob, AFailedParameterNeverEndsWith0AndAnUnfinishedReadIsTold) {
         {"the desktop program's job, outcome not yet known", 1u << kResultCancelled, std::nullopt, 205, true},
     };
     for (const Case& c : cases) {
-        test::CleanAppState state;
-        app().replaceResultFlags(c.flagsAfterRead);
-        EXPECT_EQ(ReadEndedEarly(c.outcome), c.endedEarly) << c.what;
-        MarkFailedRead(c.outcome);
-        EXPECT_EQ(app().exitCode(), c.exitCode) << c.what;
+        RunOutcome run;
+        run.replaceResultFlags(c.flagsAfterRead);
+        EXPECT_EQ(ReadEndedEarly(c.outcome, run), c.endedEarly) << c.what;
+        MarkFailedRead(c.outcome, run);
+        EXPECT_EQ(run.exitCode(), c.exitCode) << c.what;
     }
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "link/device_io.h"
-#include "platform/app_state.h"
 #include "protocol/foreign.h"
 #include "protocol/frame.h"
 #include "protocol/name_hash.h"
@@ -29,14 +28,10 @@ std::string replyFrame(std::uint16_t hash, Bytes data) { return *BuildFrame({16,
 class ExchangeOverPty : public ::testing::Test {
 protected:
     void SetUp() override {
-        app().replaceResultFlags(0);
         device.baseAddress = 16;
         device.sio().portName = peer.devicePath();
     }
-    void TearDown() override {
-        peer.stop();
-        app().replaceResultFlags(0);
-    }
+    void TearDown() override { peer.stop(); }
     void serve(PtyPeer::Responder responder, PtyPeer::Splitter splitter = PtyPeer::upToCarriageReturn) {
         peer.start(std::move(responder), std::move(splitter));
         ASSERT_EQ(device.sio().Open(), 0);
@@ -51,7 +46,8 @@ protected:
     bool readAddr(Bytes& data, std::string& error) { return device.ExchangeFrame(1, kAddr, {}, data, error); }
 
     PtyPeer peer;
-    DeviceIO device;
+    LinkSession session;
+    DeviceIO device{session};
 };
 
 TEST_F(ExchangeOverPty, ReadsAValue) {
@@ -63,7 +59,7 @@ TEST_F(ExchangeOverPty, ReadsAValue) {
     EXPECT_TRUE(readAddr(data, error));
     EXPECT_EQ(data, (Bytes{0x00, 0x10}));
     EXPECT_EQ(error, "untouched");
-    EXPECT_EQ(app().resultFlags(), 0u);
+    EXPECT_EQ(session.outcome().resultFlags(), 0u);
 }
 
 TEST_F(ExchangeOverPty, NoAnswerIsSentTwiceThenTimeOut) {
@@ -73,7 +69,7 @@ TEST_F(ExchangeOverPty, NoAnswerIsSentTwiceThenTimeOut) {
     EXPECT_FALSE(readAddr(data, error));
     EXPECT_EQ(error, Text("IDS_NOCARRIER"));
     EXPECT_EQ(error, "Time-out error");
-    EXPECT_EQ(app().resultFlags(), 4u);
+    EXPECT_EQ(session.outcome().resultFlags(), 4u);
     EXPECT_EQ(requestsSeen(), 2u);
 }
 
@@ -84,7 +80,7 @@ TEST_F(ExchangeOverPty, LostHeaderIsSentElevenTimes) {
     EXPECT_FALSE(readAddr(data, error));
     EXPECT_EQ(error, Text("IDS_STRING454"));
     EXPECT_EQ(error, "Frame header is lost");
-    EXPECT_EQ(app().resultFlags(), 8u);
+    EXPECT_EQ(session.outcome().resultFlags(), 8u);
     EXPECT_EQ(requestsSeen(), 11u);
 }
 
@@ -105,7 +101,7 @@ TEST_F(ExchangeOverPty, DeviceErrorReply) {
     EXPECT_FALSE(readAddr(data, error));
     EXPECT_EQ(error, "Parameter index out of range");
     EXPECT_EQ(data, Bytes{0x35});
-    EXPECT_EQ(app().resultFlags(), 16u);
+    EXPECT_EQ(session.outcome().resultFlags(), 16u);
 }
 
 // The module line vanishes while the exchange waits for the reply (the far end of the
@@ -128,7 +124,7 @@ TEST_F(ExchangeOverPty, VanishedPortEndsTheExchangeAtOnce) {
     const std::string error = exchange.get();
     EXPECT_EQ(error, FormatText(Text("IDS_PORT_DISCONNECTED"), port));
     EXPECT_EQ(error, "Serial port " + port + " was closed or disconnected");
-    EXPECT_EQ(app().resultFlags(), 2u);
+    EXPECT_EQ(session.outcome().resultFlags(), 2u);
     EXPECT_EQ(peer.requestCount(), 1u);
     EXPECT_FALSE(device.sio().isOpen());
 }
@@ -235,12 +231,10 @@ private:
 class ExchangeOverScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        app().replaceResultFlags(0);
         device.baseAddress = 16;
     }
-    void TearDown() override { app().replaceResultFlags(0); }
-
-    DeviceIO device;
+    LinkSession session;
+    DeviceIO device{session};
 };
 
 TEST_F(ExchangeOverScript, SerialErrorsAreRetriedSeventeenTimes) {
@@ -251,7 +245,7 @@ TEST_F(ExchangeOverScript, SerialErrorsAreRetriedSeventeenTimes) {
     EXPECT_FALSE(device.ExchangeFrame(1, kAddr, {}, data, error));
     EXPECT_EQ(error, "Improper serial port settings");
     EXPECT_EQ(line.requests.size(), 17u);
-    EXPECT_EQ(app().resultFlags(), 8u);
+    EXPECT_EQ(session.outcome().resultFlags(), 8u);
 
     ScriptedLine recovers(
         {{kTransactLineError, ""}, {kTransactLineError, ""}, {kTransactDone, replyFrame(kAddr, {7})}});
@@ -272,7 +266,7 @@ TEST_F(ExchangeOverScript, DisconnectedLineIsNotTriedAgain) {
         EXPECT_FALSE(device.ExchangeFrame(hash == kAddr, hash, {}, data, error)) << hash;
         EXPECT_EQ(error, "Serial port /dev/ttyUSB0 was closed or disconnected") << hash;
         EXPECT_EQ(gone.requests.size(), 1u) << hash;
-        EXPECT_EQ(app().resultFlags(), 2u) << hash;
+        EXPECT_EQ(session.outcome().resultFlags(), 2u) << hash;
     }
 }
 
@@ -332,7 +326,8 @@ TEST_F(ExchangeOverScript, AReplyForAnotherIndexOrAddressIsRefused) {
         {"another address", *BuildFrame({17, 8, false, kAddr, {42, 0, 2}}), false},
     };
     for (const auto& c : cases) {
-        DeviceIO fresh;  // no earlier requests whose late replies these could be
+        LinkSession freshSession;
+        DeviceIO fresh(freshSession);  // no earlier requests whose late replies these could be
         fresh.baseAddress = 16;
         ScriptedLine line({{kTransactDone, c.reply}});
         fresh.setTransport(&line);
@@ -349,21 +344,21 @@ TEST_F(ExchangeOverScript, ResultFlagRules) {
     Bytes data;
     std::string error;
     // A reply with a header after an earlier time-out turns "no answer" into 8.
-    app().replaceResultFlags(4);
+    session.outcome().replaceResultFlags(4);
     ScriptedLine answers({{kTransactDone, replyFrame(kAddr, {})}});
     device.setTransport(&answers);
     EXPECT_TRUE(device.ExchangeFrame(1, kAddr, {}, data, error));
-    EXPECT_EQ(app().resultFlags(), 8u);
+    EXPECT_EQ(session.outcome().resultFlags(), 8u);
 
     // A time-out does not replace 8.
     ScriptedLine silent({{kTransactTimeout, ""}});
     device.setTransport(&silent);
     EXPECT_FALSE(device.ExchangeFrame(1, kAddr, {}, data, error));
-    EXPECT_EQ(app().resultFlags(), 8u);
+    EXPECT_EQ(session.outcome().resultFlags(), 8u);
     // ...but replaces any other value.
-    app().replaceResultFlags(2 | 16);
+    session.outcome().replaceResultFlags(2 | 16);
     EXPECT_FALSE(device.ExchangeFrame(1, kAddr, {}, data, error));
-    EXPECT_EQ(app().resultFlags(), 4u);
+    EXPECT_EQ(session.outcome().resultFlags(), 4u);
 }
 
 TEST_F(ExchangeOverScript, RequestFrameOnTheLine) {
@@ -450,12 +445,13 @@ TEST(DeviceErrorTexts, CodesAndTheirTexts) {
         {0xFF, "IDS_STRING255", "Error value not found (Code -1)"},
         {0x40, "IDS_STRING255", "Error value not found (Code  64)"},
     };
+    RunOutcome outcome;
     for (const auto& c : cases) {
-        app().replaceResultFlags(2);
+        outcome.replaceResultFlags(2);
         std::string text;
-        DeviceErrorText(Bytes{c.code, 0x00}, text);
+        DeviceErrorText(Bytes{c.code, 0x00}, text, outcome);
         EXPECT_EQ(text, c.text) << int(c.code);
-        EXPECT_EQ(app().resultFlags(), 16u);
+        EXPECT_EQ(outcome.resultFlags(), 16u);
         const std::string keyed = Text(c.key);
         const int signedCode = static_cast<std::int8_t>(c.code);
         if (c.code >= 0x39 && c.code <= 0x3F)
@@ -465,12 +461,11 @@ TEST(DeviceErrorTexts, CodesAndTheirTexts) {
         else
             EXPECT_EQ(text, keyed);
     }
-    app().replaceResultFlags(2);
+    outcome.replaceResultFlags(2);
     std::string text = "kept";
-    DeviceErrorText({}, text);
+    DeviceErrorText({}, text, outcome);
     EXPECT_EQ(text, "kept");
-    EXPECT_EQ(app().resultFlags(), 2u);
-    app().replaceResultFlags(0);
+    EXPECT_EQ(outcome.resultFlags(), 2u);
 }
 
 TEST(ForeignTexts, StatusesAndTheirTexts) {

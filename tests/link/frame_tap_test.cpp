@@ -28,7 +28,7 @@ public:
 
 // The link's frame layer on an in-process module that puts `faults` into its replies,
 // with a tap installed.
-class TappedExchange : public ::testing::Test, public test::CleanAppState {
+class TappedExchange : public ::testing::Test {
 protected:
     explicit TappedExchange(sim::FaultSettings faults = {}, sim::NetworkSettings settings = {16, 8, {}})
         : module(kKq16, test::shippedTable(kKq16), settings, "1.0", clock),
@@ -50,7 +50,8 @@ protected:
     sim::ManualClock clock;
     sim::VirtualModule module;
     sim::ModuleLine moduleLine;
-    DeviceIO io;
+    LinkSession session;
+    DeviceIO io{session};
     sim::InProcessLine line;
     RecordingTap tap;
 };

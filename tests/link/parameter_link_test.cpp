@@ -119,10 +119,10 @@ TEST_F(Engine, AttributeExchangeFramesAndReplies) {
 }
 
 TEST_F(Engine, AttributesAreOnlyReadWithoutTheRightToWriteThem) {
-    app().setAccessLevel(1);
+    LinkSession session;  // below the highest access level
     test::SwitchingUserInterface ui;
     ui.switches[OptionSwitch::SendAttributes] = true;
-    ParameterLink link(ui);
+    ParameterLink link(session, ui);
     EXPECT_FALSE(link.attributeWritingAllowed);
     link.attachLine(&bench.recorder, &bench.recorder);
     link.baseAddress = 16;
@@ -330,7 +330,7 @@ TEST_F(Engine, FiveReadTimeoutsStopTheOperation) {
 TEST_F(Engine, FailuresGoToTheErrorLog) {
     const auto path = std::filesystem::temp_directory_path() / ("vantor_elog_" + std::to_string(::getpid()));
     std::filesystem::remove(path);
-    app().errorLogPath() = path.string();
+    bench.session.choices.errorLogPath = path.string();
     Param lvl("Lvl", 7);  // not in the module
     Param cnt("Cnt");
     bench.link.ReadParameter(lvl, true);
@@ -401,7 +401,7 @@ TEST_F(Engine, WriteLogsAndRaisesTheNetworkSettingsFlag) {
 }
 
 TEST_F(Engine, FiveFailedWritesStopTheOperation) {
-    app().replaceResultFlags(1u << kResultDeviceError);
+    bench.session.outcome().replaceResultFlags(1u << kResultDeviceError);
     deafenModule();
     Param cnt("Cnt");
     cnt.valueText = "1";
@@ -410,7 +410,7 @@ TEST_F(Engine, FiveFailedWritesStopTheOperation) {
     bench.link.WriteParameter(cnt, 1);
     EXPECT_TRUE(bench.link.cancelled());
     EXPECT_EQ(bench.ui.progressLines.back(), "5 unsuccessful write attempts");
-    EXPECT_EQ(app().resultFlags(), 4u);
+    EXPECT_EQ(bench.session.outcome().resultFlags(), 4u);
     EXPECT_TRUE(bench.ui.messages.empty());
     // A device error is no time-out: it does not count.
     bench.line.adapterNeeded.reset();
@@ -470,7 +470,7 @@ TEST_F(Engine, OpenPortTakesTheSettingsAndReportsFailure) {
     EXPECT_EQ(sio.adapterMode.load(), kAdapterZk7);
     EXPECT_EQ(bench.link.baseAddress.load(), 300);
     EXPECT_EQ(bench.link.addressLength.load(), 11);
-    EXPECT_EQ(app().resultFlags(), 2u);
+    EXPECT_EQ(bench.session.outcome().resultFlags(), 2u);
     ASSERT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_EQ(bench.ui.messages[0].text,
               "Cannot open serial port /dev/ttyX. Connection failed. Please check network settings.");
@@ -478,7 +478,8 @@ TEST_F(Engine, OpenPortTakesTheSettingsAndReportsFailure) {
 
     // Quiet when asked to be, and for a command-line job.
     EXPECT_EQ(bench.link.OpenPort(false), -1);
-    app().commandLine().options = kOptCommandLineMode;
+    bench.session.choices.unattended = true;
+    bench.session.choices.showPortFailures = false;
     EXPECT_EQ(bench.link.OpenPort(true), -1);
     EXPECT_EQ(bench.ui.messages.size(), 1u);
 
@@ -492,18 +493,18 @@ TEST_F(Engine, OpenPortTakesTheSettingsAndReportsFailure) {
     EXPECT_EQ(sio.dataBits, 8u);
     EXPECT_EQ(sio.parityCode, 1u);
     EXPECT_EQ(sio.adapterMode.load(), kAdapterZk7);
-    EXPECT_EQ(app().resultFlags(), 0u);
+    EXPECT_EQ(bench.session.outcome().resultFlags(), 0u);
     EXPECT_TRUE(bench.link.portUsable());
 
     // "silent": the port opens as ever, but a failure is not shown.
-    app().commandLine().mode = kModeSilent;
+    bench.session.choices.unattended = false;  // interactive, but "silent"
     EXPECT_EQ(bench.link.OpenPort(true), 0);
     EXPECT_TRUE(bench.link.portUsable());
     const std::size_t shown = bench.ui.messages.size();
     bench.line.openResult = -1;
     EXPECT_EQ(bench.link.OpenPort(true), -1);
     EXPECT_EQ(bench.ui.messages.size(), shown);
-    EXPECT_EQ(app().resultFlags(), 1u << kResultPortNotOpened);
+    EXPECT_EQ(bench.session.outcome().resultFlags(), 1u << kResultPortNotOpened);
 }
 
 }  // namespace

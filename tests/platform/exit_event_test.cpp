@@ -30,7 +30,7 @@ private:
 };
 
 TEST(ExitWatch, AnotherProgramPostingTheEventWakesItAndTheResultIsCancelledAlone) {
-    AppState state;
+    RunOutcome state;
     state.replaceResultFlags((1u << kResultNoAnswer) | (1u << kResultDeviceError));
     const std::string name = eventName("post");
     WakeRecorder recorder;
@@ -49,7 +49,7 @@ TEST(ExitWatch, AnotherProgramPostingTheEventWakesItAndTheResultIsCancelledAlone
 }
 
 TEST(ExitWatch, APostBeforeTheWatchStartsIsKeptAndTheNameGoesWithTheWatch) {
-    AppState state;
+    RunOutcome state;
     const std::string name = eventName("early");
     ASSERT_TRUE(test::postNamedSemaphore(name));
     WakeRecorder recorder;
@@ -63,7 +63,7 @@ TEST(ExitWatch, APostBeforeTheWatchStartsIsKeptAndTheNameGoesWithTheWatch) {
 
 TEST(ExitWatch, ShutdownWakesItWithoutTouchingTheResult) {
     for (const std::string& name : {eventName("shutdown"), std::string()}) {
-        AppState state;
+        RunOutcome state;
         state.replaceResultFlags(1u << kResultNoAnswer);
         WakeRecorder recorder;
         ExitWatch watch(state);
@@ -76,11 +76,12 @@ TEST(ExitWatch, ShutdownWakesItWithoutTouchingTheResult) {
 }
 
 TEST(ExitWatch, StopIsIdempotentAndAWatchNeverStartedStopsToo) {
-    ExitWatch never;
+    RunOutcome untouched;
+    ExitWatch never(untouched);
     never.stop();
     never.stop();
 
-    AppState state;
+    RunOutcome state;
     WakeRecorder recorder;
     ExitWatch watch(state);
     ASSERT_TRUE(watch.start({eventName("twice"), false}, recorder.callback()));
@@ -90,7 +91,7 @@ TEST(ExitWatch, StopIsIdempotentAndAWatchNeverStartedStopsToo) {
 }
 
 TEST(ExitWatch, ANameNoSemaphoreCanHaveLeavesTheShutdownWatch) {
-    AppState state;
+    RunOutcome state;
     WakeRecorder recorder;
     ExitWatch watch(state);
     EXPECT_FALSE(watch.start({"no/such/name", false}, recorder.callback()));
@@ -100,7 +101,7 @@ TEST(ExitWatch, ANameNoSemaphoreCanHaveLeavesTheShutdownWatch) {
 
 TEST(ExitWatch, TerminationSignalsActAsTheExitEvent) {
     for (const int signalNumber : {SIGTERM, SIGINT}) {
-        AppState state;
+        RunOutcome state;
         state.replaceResultFlags(1u << kResultTransmission);
         WakeRecorder recorder;
         ExitWatch watch(state);
@@ -128,7 +129,7 @@ TEST(ExitWatch, SignalsGivenBackWhileTheWatchGoesOn) {
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGTERM, &ignore, nullptr);
 
-    AppState state;
+    RunOutcome state;
     WakeRecorder recorder;
     ExitWatch watch(state);
     ASSERT_TRUE(watch.start({"", true}, recorder.callback()));

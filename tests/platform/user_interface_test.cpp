@@ -1,21 +1,15 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/recording_ui.h"
+#include "platform/user_interface.h"
 
 namespace vantor {
 namespace {
 
-// What talks to the installed interface reaches the one installed last; taking it away
-// puts the silent default back in force, never a null interface.
-TEST(InstalledUserInterface, IsInForceUntilTakenAway) {
-    test::RecordingUserInterface recorder;
-    installUserInterface(&recorder);
-    ui().message("shown", "T", MessageIcon::Error, MessageButtons::Ok);
-    installUserInterface(nullptr);
-    EXPECT_EQ(ui().message("unseen", "T", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::Yes);
-    EXPECT_EQ(ui().message("unseen", "T", MessageIcon::Warning, MessageButtons::OkCancel), MessageAnswer::Ok);
-    EXPECT_THAT(recorder.texts(), ::testing::ElementsAre("shown"));
+// The interface of a part nobody sees answers every question with its default.
+TEST(SilentUserInterface, AnswersWithTheDefault) {
+    SilentUserInterface silent;
+    EXPECT_EQ(silent.message("unseen", "T", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::Yes);
+    EXPECT_EQ(silent.message("unseen", "T", MessageIcon::Warning, MessageButtons::OkCancel), MessageAnswer::Ok);
 }
 
 }  // namespace

@@ -43,16 +43,23 @@ public:
     int rowDrops = 0;
 };
 
-struct DocumentBench : CleanAppState {
-    explicit DocumentBench(int model = kKq16)
+// The setup of the benches' documents: the access level the program starts with, interactive.
+inline DocumentSetup benchDocumentSetup() {
+    DocumentSetup setup;
+    setup.highestAccessLevel = true;
+    return setup;
+}
+
+struct DocumentBench {
+    explicit DocumentBench(int model = kKq16, const sim::FaultSettings& faults = {})
         : module(model, shippedTable(model), {16, 8, {}}, "1.0", clock),
-          moduleLine(module, sim::FaultInjector({}, 1), std::nullopt),
+          moduleLine(module, sim::FaultInjector(faults, 1), std::nullopt),
           line(moduleLine, doc.device().sio()),
           recorder(line, line, doc.device().sio()) {
         doc.device().attachLine(&recorder, &recorder);
         doc.device().firmware = {1, 0};
         doc.description().descriptionFile = VANTOR_BIN_DIR "/vantor.dat";
-        app().setCurrentModel(model);
+        doc.session().setModel(model);
     }
     ~DocumentBench() { doc.device().StopThreads(); }
 
@@ -73,7 +80,7 @@ struct DocumentBench : CleanAppState {
     TemporaryConfigHome home;
     ScriptedFrontEnd frontEnd;
     SwitchingUserInterface ui;
-    CPlimoDoc doc{ui, frontEnd};
+    CPlimoDoc doc{ui, frontEnd, benchDocumentSetup()};
     sim::ManualClock clock;
     sim::VirtualModule module;
     sim::ModuleLine moduleLine;

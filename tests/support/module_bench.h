@@ -11,7 +11,7 @@
 
 #include "elements/line_settings.h"
 #include "link/line_port.h"
-#include "platform/app_state.h"
+#include "link/link_session.h"
 #include "protocol/frame.h"
 #include "protocol/name_hash.h"
 #include "sim/clock.h"
@@ -95,19 +95,13 @@ public:
     std::map<OptionSwitch, bool> switches;
 };
 
-// The program state every bench starts from: no model, no result bits, attribute
-// writing allowed (the access level the program starts with).
-struct CleanAppState {
-    CleanAppState() { reset(); }
-    ~CleanAppState() { reset(); }
-    static void reset() {
-        app().replaceResultFlags(0);
-        app().setCurrentModel(-1);
-        app().setAccessLevel(2);
-        app().errorLogPath().clear();
-        app().commandLine() = {};
-    }
-};
+// The session every bench starts from: no model, no result bits, attribute writing
+// allowed (the access level the program starts with), interactive.
+inline SessionChoices benchSessionChoices() {
+    SessionChoices choices;
+    choices.attributeWriting = true;
+    return choices;
+}
 
 // The table of a model's shipped description.
 inline sim::ParameterTable shippedTable(int model, const std::string& firmware = "1.0") {
@@ -120,7 +114,7 @@ inline sim::ParameterTable shippedTable(int model, const std::string& firmware =
 // `Link` is the engine class under test (ParameterLink or Device). The link is set to
 // the module's settings and its line is open.
 template <class Link>
-struct ModuleBench : CleanAppState {
+struct ModuleBench {
     explicit ModuleBench(int model, sim::ParameterTable table, std::optional<ProtocolMode> asleep = std::nullopt,
                          const std::string& firmware = "1.0", sim::NetworkSettings settings = {16, 8, {}})
         : module(model, std::move(table), settings, firmware, clock),
@@ -137,7 +131,8 @@ struct ModuleBench : CleanAppState {
     }
 
     SwitchingUserInterface ui;
-    Link link{ui};
+    LinkSession session{benchSessionChoices()};
+    Link link{session, ui};
     LineSettings linkSettings;
     sim::ManualClock clock;
     sim::VirtualModule module;

@@ -3,13 +3,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app_state.h"
+#include "platform/auto_reset_event.h"
+#include "platform/run_outcome.h"
 
 namespace vantor {
 namespace {
 
-TEST(AppState, ExitCodeIsTwoHundredPlusLowestSetBit) {
-    AppState state;
+TEST(RunOutcome, ExitCodeIsTwoHundredPlusLowestSetBit) {
+    RunOutcome state;
     EXPECT_EQ(state.exitCode(), 0);
     state.setResultBit(kResultDeviceError);
     state.setResultBit(kResultNoAnswer);
@@ -20,8 +21,8 @@ TEST(AppState, ExitCodeIsTwoHundredPlusLowestSetBit) {
     EXPECT_EQ(state.exitCode(), 206);
 }
 
-TEST(AppState, BitsSetConcurrentlyAreNotLost) {
-    AppState state;
+TEST(RunOutcome, BitsSetConcurrentlyAreNotLost) {
+    RunOutcome state;
     std::vector<std::thread> threads;
     for (int bit = 0; bit < 7; ++bit)
         threads.emplace_back([&state, bit] {
@@ -34,7 +35,7 @@ TEST(AppState, BitsSetConcurrentlyAreNotLost) {
     EXPECT_EQ(state.resultFlags() & 0x3F, 0x3Fu);
 }
 
-TEST(AppState, ConditionalReplacements) {
+TEST(RunOutcome, ConditionalReplacements) {
     const struct {
         std::uint32_t before;
         bool onlyIfEqual;  // true: replace if equal to `test`; false: unless equal to it
@@ -44,7 +45,7 @@ TEST(AppState, ConditionalReplacements) {
         {8 | 1, false, 8, 4, 4}, {0, false, 8, 4, 4},        {16 | 2, false, 8, 4, 4},
     };
     for (const auto& c : cases) {
-        AppState state;
+        RunOutcome state;
         state.replaceResultFlags(c.before);
         if (c.onlyIfEqual)
             EXPECT_EQ(state.replaceResultFlagsIf(c.test, c.value), c.before == c.test) << c.before;
@@ -54,12 +55,12 @@ TEST(AppState, ConditionalReplacements) {
     }
 }
 
-TEST(AppState, JobDoneEventStartsSignalledAndResetsOnWait) {
-    AppState state;
-    EXPECT_TRUE(state.jobDone().waitFor(0));
-    EXPECT_FALSE(state.jobDone().waitFor(0));
-    state.jobDone().set();
-    EXPECT_TRUE(state.jobDone().waitFor(0));
+TEST(AutoResetEvent, StartsSignalledAndResetsOnWait) {
+    AutoResetEvent jobDone(true);
+    EXPECT_TRUE(jobDone.waitFor(0));
+    EXPECT_FALSE(jobDone.waitFor(0));
+    jobDone.set();
+    EXPECT_TRUE(jobDone.waitFor(0));
 }
 
 }  // namespace
