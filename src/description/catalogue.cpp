@@ -36,16 +36,14 @@ constexpr std::array<int, 18> kLumekoOffer = {0, 1, 2, 3, 4, 5, 9, 7, 15, 16, 22
 
 const std::array<CatalogueModel, kModelCount>& modelCatalogue() { return kCatalogue; }
 
-std::vector<CatalogueEntry>& deviceCatalogueTable() {
-    static std::vector<CatalogueEntry> table;
+const std::vector<CatalogueEntry>& deviceCatalogueTable() {
+    static const std::vector<CatalogueEntry> table = [] {
+        std::vector<CatalogueEntry> rows;
+        for (const CatalogueModel& model : kCatalogue)
+            rows.push_back({Text(model.displayKey).substr(0, kEntryTextMax), model.identification});
+        return rows;
+    }();
     return table;
-}
-
-void FillDeviceCatalogue() {
-    auto& table = deviceCatalogueTable();
-    table.clear();
-    for (const CatalogueModel& model : kCatalogue)
-        table.push_back({Text(model.displayKey).substr(0, kEntryTextMax), model.identification});
 }
 
 std::string modelDisplayName(int index) {

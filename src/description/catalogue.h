@@ -20,16 +20,15 @@ struct CatalogueModel {
 // The fixed catalogue, by model index.
 const std::array<CatalogueModel, kModelCount>& modelCatalogue();
 
-// A row of the process-wide catalogue table: texts of at most 31 characters.
+// A row of the catalogue table: texts of at most 31 characters.
 struct CatalogueEntry {
     std::string displayName;
     std::string identification;
 };
 
-// The process-wide table, empty until the first FillDeviceCatalogue.
-std::vector<CatalogueEntry>& deviceCatalogueTable();
-// Fills the table again: display names looked up by their keys.
-void FillDeviceCatalogue();
+// The table by model index: display names looked up by their keys, made once on first use
+// (from any thread: sessions on several lines identify their modules at the same time).
+const std::vector<CatalogueEntry>& deviceCatalogueTable();
 
 // Display name of a model index from the keyed texts; empty outside 0..22.
 std::string modelDisplayName(int index);

@@ -37,7 +37,6 @@ FirmwareVersion parseVersion(const std::string& text) {
 }  // namespace
 
 int Device::IdentifyDevice(bool showMessages) {
-    if (deviceCatalogueTable().empty()) FillDeviceCatalogue();
     TextParameter dev("dev");
     TextParameter ver("ver");
     std::string errors, information;

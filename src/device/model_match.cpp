@@ -45,7 +45,6 @@ bool sameDeviceName(std::string_view reported, std::string_view catalogued) {
 }
 
 int findCatalogueModel(std::string_view reported) {
-    if (deviceCatalogueTable().empty()) FillDeviceCatalogue();
     const auto& table = deviceCatalogueTable();
     for (std::size_t i = 0; i < table.size(); ++i)
         if (sameDeviceName(reported, table[i].identification)) return static_cast<int>(i);

@@ -23,6 +23,7 @@
 #include "elements/common_params.h"
 #include "elements/net_rs485_prg.h"
 #include "models/base_device.h"
+#include "models/calibration_functions.h"
 #include "models/model_document.h"
 #include "models/model_exchange.h"
 
@@ -129,6 +130,8 @@ public:
     LinkSession& session() { return session_; }
     const LinkSession& session() const { return session_; }
     DocumentSetup& setup() { return setup_; }
+    // The calibration's access codes typed wrong so far in this run.
+    AccessCodeCheck& accessCodeCheck() { return accessCodes_; }
     const CommandLineSettings& commandLine() const { return setup_.commandLine; }
     // The command line's job is over: from now on the program is interactive.
     void EndCommandLineJob();
@@ -189,6 +192,7 @@ private:
     TreeDescription description_;
     std::unique_ptr<CBaseDevice> deviceModel_;
     CompareReport compare_;
+    AccessCodeCheck accessCodes_;
     std::optional<TaskOutcome> lastOutcome_;
     ConfigurationLoad lastLoad_ = ConfigurationLoad::Loaded;
     bool exitRequested_ = false;

@@ -123,11 +123,6 @@ std::string fillFormat(std::string_view format, const std::vector<std::string>& 
     return out;
 }
 
-int& wrongAccessCodes() {
-    static int count = 0;  // for the whole program run
-    return count;
-}
-
 bool lessIgnoringCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
@@ -186,12 +181,12 @@ std::string SensorInstructionText(int sensorCode) {
 
 int InputCalibrationAccessCode(int type) { return kAccessCodes[std::clamp(type, 1, 4) - 1]; }
 
-AccessVerdict CheckAccessCode(int type, int typed) {
+AccessVerdict AccessCodeCheck::check(int type, int typed) {
     if (inputCalibrationType(type) && typed == InputCalibrationAccessCode(type)) {
-        wrongAccessCodes() = 0;
+        wrongCodes_ = 0;
         return AccessVerdict::Granted;
     }
-    return ++wrongAccessCodes() % 4 == 0 ? AccessVerdict::RefusedAndClose : AccessVerdict::Refused;
+    return ++wrongCodes_ % 4 == 0 ? AccessVerdict::RefusedAndClose : AccessVerdict::Refused;
 }
 
 int CoefficientCount(int type) { return reportOf(type).count; }

@@ -92,11 +92,17 @@ Bytes InputTypeData(int sensorCode, int channel);
 std::string SensorInstructionText(int sensorCode);
 
 // The access code that opens a type, and the rule for wrong ones: the count of wrong
-// codes lives for the whole program run, a right code resets it, and every fourth
-// wrong code in a row closes the choice.
+// codes lives for the whole program run (its document keeps the check), a right code
+// resets it, and every fourth wrong code in a row closes the choice.
 int InputCalibrationAccessCode(int type);
 enum class AccessVerdict { Granted, Refused, RefusedAndClose };
-AccessVerdict CheckAccessCode(int type, int typed);
+class AccessCodeCheck {
+public:
+    AccessVerdict check(int type, int typed);
+
+private:
+    int wrongCodes_ = 0;
+};
 
 // How many coefficients a type computes (read back with "CLB.G" 1..n), the label of a
 // failed read and the text that shows them.

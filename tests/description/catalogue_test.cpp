@@ -6,7 +6,6 @@ namespace vantor {
 namespace {
 
 TEST(Catalogue, TableHoldsDisplayAndIdentificationNamesByIndex) {
-    FillDeviceCatalogue();
     const auto& table = deviceCatalogueTable();
     ASSERT_EQ(table.size(), 23u);
     struct Row {
@@ -25,7 +24,7 @@ TEST(Catalogue, TableHoldsDisplayAndIdentificationNamesByIndex) {
         EXPECT_EQ(table[row.index].identification, row.identification);
         EXPECT_STREQ(modelCatalogue()[row.index].stream, row.stream);
     }
-    FillDeviceCatalogue();  // every call fills the table anew
+    EXPECT_EQ(&deviceCatalogueTable(), &table);  // made once
     EXPECT_EQ(deviceCatalogueTable().size(), 23u);
 }
 

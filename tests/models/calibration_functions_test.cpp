@@ -121,15 +121,16 @@ TEST(CalibrationFunctions, TheInstructionTextFollowsTheSensorCode) {
 }
 
 TEST(CalibrationFunctions, EveryFourthWrongCodeInARowCloses) {
-    ASSERT_EQ(CheckAccessCode(1, InputCalibrationAccessCode(1)), AccessVerdict::Granted);  // the count starts at 0
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(CheckAccessCode(1, 0), AccessVerdict::Refused) << i;
-    EXPECT_EQ(CheckAccessCode(1, 0), AccessVerdict::RefusedAndClose);
-    EXPECT_EQ(CheckAccessCode(2, InputCalibrationAccessCode(1)), AccessVerdict::Refused);  // another type's code
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(CheckAccessCode(2, 0), AccessVerdict::Refused);
-    EXPECT_EQ(CheckAccessCode(2, 0), AccessVerdict::RefusedAndClose);
-    EXPECT_EQ(CheckAccessCode(4, InputCalibrationAccessCode(4)), AccessVerdict::Granted);
-    EXPECT_EQ(CheckAccessCode(4, 1000), AccessVerdict::Refused);
-    EXPECT_EQ(CheckAccessCode(3, InputCalibrationAccessCode(3)), AccessVerdict::Granted);
+    AccessCodeCheck codes;
+    ASSERT_EQ(codes.check(1, InputCalibrationAccessCode(1)), AccessVerdict::Granted);  // the count starts at 0
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(codes.check(1, 0), AccessVerdict::Refused) << i;
+    EXPECT_EQ(codes.check(1, 0), AccessVerdict::RefusedAndClose);
+    EXPECT_EQ(codes.check(2, InputCalibrationAccessCode(1)), AccessVerdict::Refused);  // another type's code
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(codes.check(2, 0), AccessVerdict::Refused);
+    EXPECT_EQ(codes.check(2, 0), AccessVerdict::RefusedAndClose);
+    EXPECT_EQ(codes.check(4, InputCalibrationAccessCode(4)), AccessVerdict::Granted);
+    EXPECT_EQ(codes.check(4, 1000), AccessVerdict::Refused);
+    EXPECT_EQ(codes.check(3, InputCalibrationAccessCode(3)), AccessVerdict::Granted);
     EXPECT_NE(InputCalibrationAccessCode(1), InputCalibrationAccessCode(2));
 }
 

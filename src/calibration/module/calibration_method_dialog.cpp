@@ -114,7 +114,7 @@ void CCalibrate1::next() {
         ui.message(Text("IDS_STRING727"), Text("IDS_STRING728"), MessageIcon::None, MessageButtons::Ok);
         return;
     }
-    const AccessVerdict verdict = CheckAccessCode(type->type, code_->value());
+    const AccessVerdict verdict = link_.document().accessCodeCheck().check(type->type, code_->value());
     if (verdict != AccessVerdict::Granted) {
         ui.message(Text("IDS_STRING729"), Text("IDS_STRING730"), MessageIcon::None, MessageButtons::Ok);
         if (verdict == AccessVerdict::RefusedAndClose) reject();
