@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/plimo_app.h"
+#include "app/desktop_program.h"
 #include "cmdline/last_resort.h"
 #include "cmdline/scanner.h"
 #include "document/command_line_info.h"

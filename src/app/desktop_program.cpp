@@ -1,4 +1,4 @@
-#include "app/plimo_app.h"
+#include "app/desktop_program.h"
 
 #include <QApplication>
 #include <QDir>
