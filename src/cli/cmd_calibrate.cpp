@@ -53,7 +53,7 @@ bool calibratable(int model) {
 }
 
 // Waits `ms`, or less when SIGTERM or Ctrl+C stops the link.
-void wait(ModuleSession& session, int ms) { session.device().sio().stopEvent().waitFor(ms); }
+void wait(ModuleSession& session, int ms) { session.document().session().stopEvent().waitFor(ms); }
 
 // Sets and writes the input type as the wizard does: a failed write is told, and the
 // job that follows shows what the module made of it. 0, or the bad-usage status.

@@ -85,7 +85,7 @@ int runRaw(const Arguments& args) {
     sio.portName.clear();
     RequestArguments request;
     if (const std::string error = parse(args, request, sio); !error.empty()) return usageError("raw", error, kRawUsage);
-    const EndOnSignal endOnSignal(session.outcome(), [&sio] { sio.stopEvent().set(); });
+    const EndOnSignal endOnSignal(session.outcome(), [&session] { session.stopEvent().set(); });
     if (sio.Open() != 0) {
         std::fprintf(stderr, "%s\n", FormatText(Text("IDS_STRING164"), sio.portName).c_str());
         return 1;

@@ -134,7 +134,7 @@ void CommunicationThread::commandDone(TaskOutcome& outcome) {
     ui.progressLog("", device_.progressDone);
     ui.taskDone(closingLine(outcome));
 
-    const bool stopping = device_.sio().stopEvent().isSet();
+    const bool stopping = device_.session().stopEvent().isSet();
     if (device_.networkSettingsChanged.exchange(false)) {
         if (!stopping) {
             ui.requestApplyNetworkSettings();

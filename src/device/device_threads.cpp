@@ -82,7 +82,7 @@ int Device::StartScanThread(const DescBranch& scanners, SampleSink sink) {
 
 void Device::StopThreads() {
     std::lock_guard lock(threadsMutex_);
-    sio().stopEvent().set();
+    session().stopEvent().set();
     // A tree walk in progress ends at its next parameter instead of running into the
     // stopped line parameter after parameter.
     cancelEvent().set();
@@ -90,7 +90,7 @@ void Device::StopThreads() {
     sampling_.reset();
     if (communication_) communication_->stop();
     communication_.reset();
-    sio().stopEvent().reset();
+    session().stopEvent().reset();
     cancelEvent().reset();
 }
 

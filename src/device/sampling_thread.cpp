@@ -36,7 +36,7 @@ void SamplingThread::run() {
         const std::vector<Parameter*> due = timetable_.takeDue(SamplingTimetable::Clock::now());
         lock.unlock();
         for (Parameter* parameter : due) {
-            if (device_.sio().stopEvent().isSet()) break;
+            if (device_.session().stopEvent().isSet()) break;
             if (parameter->SamplingOn()) read(*parameter);
         }
         lock.lock();

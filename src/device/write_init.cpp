@@ -19,7 +19,7 @@ bool Device::WriteInit(std::string& reason) {
         reason = init.errorText;
         return false;
     }
-    sio().stopEvent().waitFor(kAfterInitMs);
+    session().stopEvent().waitFor(kAfterInitMs);
     return true;
 }
 

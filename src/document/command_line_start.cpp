@@ -46,7 +46,7 @@ bool StartCommandLineDocument(CPlimoDoc& document, StartCommand start, const std
 
 void StopLinkForExit(Device& device) {
     device.cancelEvent().set();
-    device.sio().stopEvent().set();
+    device.session().stopEvent().set();
 }
 
 }  // namespace vantor

@@ -28,7 +28,7 @@ inline constexpr int kDefaultTimeoutAttempts = 2;
 class DeviceIO {
 public:
     // The session keeps the outcome of this link's runs and outlives the link.
-    explicit DeviceIO(LinkSession& session) : session_(session) {}
+    explicit DeviceIO(LinkSession& session) : session_(session), sio_(session.stopEvent()) {}
     virtual ~DeviceIO() = default;
     DeviceIO(const DeviceIO&) = delete;
     DeviceIO& operator=(const DeviceIO&) = delete;

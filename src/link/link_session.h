@@ -1,7 +1,8 @@
 #pragma once
 // What one connection keeps beside its exchange engine: the outcome of its runs, the
-// link lock that serialises whole link commands, the event that ends an unattended task,
-// the model in use, and what the front end decided for it. Whoever opens a connection
+// link lock that serialises whole link commands, the events that stop and cancel its
+// work, the event that ends an unattended task, the model in use, and what the front end
+// decided for it. Whoever opens a connection
 // (the document, a command of vantorctl, a test) owns one; no two connections share
 // anything of it, so several lines can run side by side in one process.
 
@@ -11,7 +12,9 @@
 #include <utility>
 
 #include "platform/run_outcome.h"
+#include "link/cancel_event.h"
 #include "platform/auto_reset_event.h"
+#include "platform/serial_port.h"
 
 namespace vantor {
 
@@ -46,6 +49,11 @@ public:
     std::recursive_mutex& linkLock() { return linkLock_; }
     // Signalled at the end of every task of an unattended job.
     AutoResetEvent& jobDone() { return jobDone_; }
+    // Set to end the line's work at once: every wait of the line watches it, so a
+    // transaction waiting for its reply breaks off.
+    StopEvent& stopEvent() { return stop_; }
+    // Set to end a tree walk at its next parameter.
+    CancelEvent& cancelEvent() { return cancel_; }
 
     // The catalogue index of the model in use on this connection, -1 while none is chosen.
     int model() const { return model_.load(); }
@@ -55,6 +63,8 @@ private:
     RunOutcome outcome_;
     std::recursive_mutex linkLock_;
     AutoResetEvent jobDone_{true};
+    StopEvent stop_;
+    CancelEvent cancel_;
     std::atomic<int> model_{-1};
 };
 

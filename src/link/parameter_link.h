@@ -84,7 +84,7 @@ public:
     int InstantWrite(Parameter& parameter);
 
     // ParameterExchange: what the element operations call.
-    bool cancelled() const override { return cancel_.isSet(); }
+    bool cancelled() const override { return session().cancelEvent().isSet(); }
     int readParameter(Parameter& parameter) override { return ReadParameter(parameter, true); }
     int writeParameter(Parameter& parameter, int mode) override { return WriteParameter(parameter, mode); }
     // Reads the module's value into a scratch copy and compares value text and owner.
@@ -94,7 +94,7 @@ public:
     void progressStep() override { ++progressDone; }
     void progressLog(const std::string& line) override;
 
-    CancelEvent& cancelEvent() { return cancel_; }
+    CancelEvent& cancelEvent() { return session().cancelEvent(); }
     UserInterface& userInterface() { return ui_; }
 
     // The running batch: every ReadParameter and WriteParameter adds one to the done count.
@@ -136,7 +136,6 @@ private:
     void fiveReadTimeouts();
 
     UserInterface& ui_;
-    CancelEvent cancel_;
     class SerialLinePort;
     std::unique_ptr<SerialLinePort> serialPort_;
     LinePort* port_;

@@ -77,7 +77,7 @@ void ParameterLink::fiveReadTimeouts() {
     // The table keeps this line in quotation marks, and it is shown with them.
     text += Text("IDS_STRING178");
     consecutiveFailures = 0;
-    cancel_.set();
+    cancelEvent().set();
     ui_.message(text, "", MessageIcon::Error, MessageButtons::Ok);
 }
 
@@ -114,7 +114,7 @@ int ParameterLink::WriteParameter(Parameter& parameter, int source) {
     if (result != 0 && (result < 0 || isTimeout(parameter)) && ++consecutiveFailures > kTimeoutsTolerated) {
         progressLog(Text("IDS_STRING310"));
         consecutiveFailures = 0;
-        cancel_.set();
+        cancelEvent().set();
         session().outcome().replaceResultFlags(kFlagsNoAnswer);
     }
     return result;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -39,6 +40,12 @@ inline constexpr std::size_t kReplyCapacity = 31;
 
 class Sio : public LineTransport {
 public:
+    // Every wait of the port watches `stop`, the stop event of the session it serves,
+    // which outlives the port.
+    explicit Sio(StopEvent& stop) : stop_(stop) {}
+    // A port of its own stop event, as a tool that opens one port without a session does.
+    Sio() : ownStop_(std::make_unique<StopEvent>()), stop_(*ownStop_) {}
+
     // Settings: read by Open (line format) or by every Transact (adapter mode, which the
     // connection check switches while other threads may exchange).
     std::atomic<std::uint32_t> adapterMode = kAdapterAuto;
@@ -86,9 +93,10 @@ private:
     template <typename Step>
     int onOpenPort(std::string& reply, Step step);
 
-    mutable std::mutex portMutex_;  // guards everything below but the stop event
+    std::unique_ptr<StopEvent> ownStop_;
+    StopEvent& stop_;
+    mutable std::mutex portMutex_;  // guards everything below
     SerialPort port_;
-    StopEvent stop_;
     LineTimeouts timeouts_;
     float characterTime_ = 0;
     std::uint16_t responseTimeout_ = 0;
