@@ -86,7 +86,7 @@ int ParameterLink::WriteParameter(Parameter& parameter, int source) {
     std::string line = "  " + Text("IDS_STRING308") + " " + nameWithIndex(parameter);
     const std::string& text = source < 0 ? parameter.configurationValue : parameter.valueText;
     if (text == Text("IDS_NODATA")) {
-        parameter.errorText = Text("IDS_NODATAMSG");
+        setOutcome(parameter, {ExchangeOutcome::NoData});
         return kExchangeNoData;
     }
     if (parameter.dataIndex < 0) return kExchangeNegativeIndex;
@@ -122,7 +122,7 @@ int ParameterLink::WriteParameter(Parameter& parameter, int source) {
 
 int ParameterLink::InstantWrite(Parameter& parameter) {
     if (!parameter.valueChanged || !ui_.option(OptionSwitch::InstantRecording)) return kInstantWriteNothing;
-    parameter.errorText.clear();
+    parameter.ClearError();
     return WriteParameter(parameter, 1);
 }
 
@@ -145,7 +145,7 @@ int ParameterLink::compareParameter(Parameter& parameter) {
     progressLog(result == 0 ? line + "<>" + module.valueText : withError(line, module));
     // A module that did not answer leaves the parameter troubled even where the values agree.
     if (result != 0) {
-        parameter.errorText = module.errorText;
+        parameter.TakeError(module);
         return result;
     }
 
@@ -155,7 +155,7 @@ int ParameterLink::compareParameter(Parameter& parameter) {
     if (onDifference)
         onDifference(parameter, module);
     else
-        parameter.errorText = DiscrepancyText(module);
+        parameter.SetError(DiscrepancyText(module));
     return kParameterDiffers;
 }
 
