@@ -134,7 +134,6 @@ private:
     bool attributesSwitchOn() const;
     void appendErrorLog(const Parameter& parameter) const;
     void noteExchange(int result);
-    bool isTimeout(const Parameter& parameter) const;
     void fiveReadTimeouts();
 
     UserInterface& ui_;

@@ -27,6 +27,9 @@ std::string withError(const std::string& line, const Parameter& parameter) {
     return line + " - " + parameter.errorText;
 }
 
+// Only a module that did not answer counts towards the time-outs in a row.
+bool isTimeout(const Parameter& parameter) { return parameter.outcome == ExchangeOutcome::Timeout; }
+
 }  // namespace
 
 void ParameterLink::noteExchange(int result) {
@@ -34,10 +37,6 @@ void ParameterLink::noteExchange(int result) {
 }
 
 void ParameterLink::progressLog(const std::string& line) { ui_.progressLog(line, progressDone); }
-
-bool ParameterLink::isTimeout(const Parameter& parameter) const {
-    return equalsIgnoringCase(parameter.errorText, Text("IDS_NOCARRIER"));
-}
 
 void ParameterLink::appendErrorLog(const Parameter& parameter) const {
     const std::string& path = session().choices.errorLogPath;

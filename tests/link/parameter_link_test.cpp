@@ -338,6 +338,42 @@ TEST_F(Engine, FiveReadTimeoutsStopTheOperation) {
               FormatTextArgs(Text("IDS_STRING176"), 5, "KQ-TEST") + "\" -  Data exchange is suspended\"\"\"");
 }
 
+// A line that answers every request alike.
+struct SameAnswerLine : LineTransport, LinePort {
+    SameAnswerLine(int transactStatus, std::string answer) : status(transactStatus), reply(std::move(answer)) {}
+    int Transact(std::string_view, std::string& received) override {
+        received = reply;
+        return status;
+    }
+    int Open() override { return 0; }
+    int Close() override { return 0; }
+    bool Usable() const override { return true; }
+    int status;
+    std::string reply;
+};
+
+// In a foreign protocol too, only a module that does not answer counts towards the
+// time-outs in a row; a line that answers what is no message does not.
+TEST_F(Engine, ForeignTimeOutsCountTowardsTheFive) {
+    bench.link.setProtocolMode(ProtocolMode::Dcon);
+    Param cnt("Cnt");
+    SameAnswerLine garbage(kTransactDone, "?\r");
+    bench.link.attachLine(&garbage, &garbage);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(bench.link.ReadParameter(cnt, true), kForeignIncorrect);
+    EXPECT_EQ(cnt.outcome, ExchangeOutcome::ForeignStatus);
+    EXPECT_EQ(cnt.outcomeCode, kForeignIncorrect);
+    EXPECT_EQ(cnt.errorText, "Incorrect response");
+    EXPECT_TRUE(bench.ui.messages.empty());
+
+    SameAnswerLine silent(kTransactTimeout, "");
+    bench.link.attachLine(&silent, &silent);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(bench.link.ReadParameter(cnt, true), kForeignTimeout);
+    EXPECT_EQ(cnt.outcome, ExchangeOutcome::Timeout);
+    EXPECT_EQ(bench.ui.messages.size(), 1u);
+    EXPECT_TRUE(bench.link.cancelled());
+    bench.link.attachLine(&bench.recorder, &bench.recorder);
+}
+
 TEST_F(Engine, FailuresGoToTheErrorLog) {
     const auto path = std::filesystem::temp_directory_path() / ("vantor_elog_" + std::to_string(::getpid()));
     std::filesystem::remove(path);
