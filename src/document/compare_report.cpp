@@ -23,7 +23,7 @@ void CompareReport::Reset() {
 void CompareReport::AddDifference(Parameter& configured, const Parameter& module) {
     const int before = differences_++;
     if (before >= kListedDifferences) {
-        configured.errorText.clear();
+        configured.ClearError();
         return;
     }
     entries_ +=
@@ -31,7 +31,7 @@ void CompareReport::AddDifference(Parameter& configured, const Parameter& module
                        configured.valueText.c_str(), ownershipWord(configured).c_str(), module.valueText.c_str(),
                        ownershipWord(module).c_str());
     // A note from an earlier comparison or read is replaced, not stacked.
-    configured.errorText = DiscrepancyText(module);
+    configured.SetError(DiscrepancyText(module));
 }
 
 std::string CompareReport::Report() const {

@@ -7,6 +7,7 @@
 #include "description/desc_branch.h"
 #include "document/archive_reader.h"
 #include "document/archive_writer.h"
+#include "link/outcome_text.h"
 #include "params/parameter.h"
 #include "platform/file_access.h"
 #include "platform/string_utils.h"
@@ -62,6 +63,14 @@ void parameterFields(Fields fields, P& p) {
     fields.byte(p.editable);
     fields.byte(p.manufacturerOwned);
     fields.number(p.tableMode);
+}
+
+// The outcome a stored error text stands for: the file keeps the text alone. Only the
+// note of a value never written is told apart, as the view counts no exchange error
+// for it.
+ExchangeEnd storedOutcome(const std::string& errorText) {
+    if (errorText == ExchangeOutcomeText({ExchangeOutcome::NoData})) return {ExchangeOutcome::NoData};
+    return {};
 }
 
 struct Store {
@@ -145,6 +154,7 @@ private:
         }
         if (in_.readClass(kParameter.name) != kParameter.schema) return;
         parameterFields(Pour{in_}, p);
+        p.SetError(p.errorText, storedOutcome(p.errorText));
         p.indexed = indexed;
         p.dataIndex = dataIndex;
         p.addressOffset = addressOffset;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "link/device_io.h"
+#include "link/outcome_text.h"
 #include "platform/string_utils.h"
 #include "protocol/frame.h"
 #include "protocol/name_hash.h"
@@ -53,17 +53,19 @@ std::string escapedCharacters(const std::string& characters) {
     return text;
 }
 
+// A frame that ends as an exchange can end takes the exchange's words; a line error, a
+// port gone or a port that failed under one frame have words of their own.
 std::string outcomeText(const FrameRecord& record) {
     switch (record.outcome) {
     case FrameOutcome::Ok: return record.direction == FrameDirection::Sent ? "" : Text("IDS_TRACE_OK");
-    case FrameOutcome::Timeout: return Text("IDS_NOCARRIER");
     case FrameOutcome::LineError: return Text("IDS_TRACE_LINE_ERROR");
     case FrameOutcome::Disconnected: return Text("IDS_TRACE_DISCONNECTED");
     case FrameOutcome::Failed: return Text("IDS_STRING224");
-    case FrameOutcome::NoHeader: return Text("IDS_STRING454");
-    case FrameOutcome::ChecksumError: return Text("IDS_STRING456");
-    case FrameOutcome::OtherHash: return Text("IDS_STRING457");
-    case FrameOutcome::DeviceError: return DeviceErrorMessage(record.deviceErrorCode);
+    case FrameOutcome::Timeout: return ExchangeOutcomeText({ExchangeOutcome::Timeout});
+    case FrameOutcome::NoHeader: return ExchangeOutcomeText({ExchangeOutcome::LostHeader});
+    case FrameOutcome::ChecksumError: return ExchangeOutcomeText({ExchangeOutcome::ChecksumError});
+    case FrameOutcome::OtherHash: return ExchangeOutcomeText({ExchangeOutcome::OtherHash});
+    case FrameOutcome::DeviceError: return ExchangeOutcomeText({ExchangeOutcome::DeviceError, record.deviceErrorCode});
     }
     return {};
 }

@@ -111,7 +111,7 @@ bool WriteOnly(CPlimoDoc& document, const std::vector<Parameter*>& parameters) {
     const std::string notWritten = TextByKey("IDS_REVIEW_NOT_WRITTEN");
     for (Parameter* p : parameters) {
         p->valueChanged = 1;
-        p->errorText = notWritten;
+        p->SetError(notWritten);
     }
     const bool ran = document.WriteChanges(TreeScope::WholeTree);
     // The document's change marks are its own: this write leaves them as they were.

@@ -87,7 +87,7 @@ void ObjectWithParameters::ResetValues() {
     const std::string noData = Text("IDS_NODATA");
     for (const auto& p : parameters_) {
         p->valueText = noData;
-        p->errorText.clear();
+        p->ClearError();
         p->editable = 1;
         p->manufacturerOwned = 0;
         p->valueChanged = p->editableChanged = p->ownerChanged = 0;

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "protocol/device_errors.h"
 #include "protocol/foreign.h"
 #include "protocol/frame.h"
-#include "text/texts.h"
 
 namespace vantor {
 
@@ -65,18 +63,34 @@ LineOutcome transactWithRetries(Attempt attempt, const RetryRules& rules, std::s
     }
 }
 
+// The code of an "n.Err" reply: its first data byte, which the module sends signed.
+// A code sets the result flags of `outcome` to 16.
+std::optional<int> deviceErrorCode(std::span<const std::uint8_t> data, RunOutcome& outcome) {
+    if (data.empty()) return std::nullopt;
+    outcome.replaceResultFlags(kFlagsDeviceError);
+    return data.front() < 0x80 ? data.front() : data.front() - 0x100;
+}
+
 }  // namespace
 
-bool DeviceIO::portDisconnected(std::string& errorText) const {
+ExchangeEnd DeviceIO::portDisconnected() const {
     // The port must be opened anew before anything can reach the module.
-    errorText = FormatText(Text("IDS_PORT_DISCONNECTED"), sio_.portName);
     session_.outcome().replaceResultFlags(kFlagsPortNotOpened);
-    return false;
+    return {ExchangeOutcome::PortDisconnected};
 }
 
 bool DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::span<const std::uint8_t> data,
                              std::vector<std::uint8_t>& outData, std::string& errorText, int addressOffset,
                              std::size_t echoedBytes) {
+    const ExchangeEnd end = ExchangeFrame(requestBit, hash, data, outData, addressOffset, echoedBytes);
+    if (end.succeeded()) return true;
+    // An "n.Err" reply without a code has no words: the text stays as it was.
+    if (std::string text = outcomeText(end); !text.empty()) errorText = std::move(text);
+    return false;
+}
+
+ExchangeEnd DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::span<const std::uint8_t> data,
+                                    std::vector<std::uint8_t>& outData, int addressOffset, std::size_t echoedBytes) {
     FrameFields fields;
     fields.address = wireAddress(baseAddress, addressOffset);
     fields.addressLength = addressLength;
@@ -84,19 +98,16 @@ bool DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::span<const
     fields.hash = hash;
     fields.data.assign(data.begin(), data.end());
     const auto request = BuildFrame(fields);
-    if (!request) {  // more data than the length field can carry
-        errorText = Text("IDS_STRING867");
-        return false;
-    }
+    if (!request) return {ExchangeOutcome::RequestTooLong};  // more data than the length field can carry
 
     std::lock_guard lock(frameLock_);
     std::optional<TappedLine> tapped;
     LineTransport& line = exchangeLine(tapped, true, fields.addressLength);
     std::string reply;
     if (hash == kHashApply) {  // the module restarts its line: no reply to trust
-        if (line.Transact(*request, reply) == kTransactDisconnected) return portDisconnected(errorText);
+        if (line.Transact(*request, reply) == kTransactDisconnected) return portDisconnected();
         outData.clear();
-        return true;
+        return {};
     }
     const RequestSignature signature = RequestSignature::of(fields, echoedBytes);
     const auto attempt = [&](std::string& received) {
@@ -111,39 +122,30 @@ bool DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::span<const
     });
     rememberRequest(signature);
     switch (outcome) {
-    case LineOutcome::Disconnected: return portDisconnected(errorText);
+    case LineOutcome::Disconnected: return portDisconnected();
     case LineOutcome::NoAnswer:
-        errorText = Text("IDS_NOCARRIER");
         session_.outcome().replaceResultFlagsUnless(kFlagsTransmission, kFlagsNoAnswer);
-        return false;
+        return {ExchangeOutcome::Timeout};
     case LineOutcome::LineErrors:
-        errorText = Text("IDS_STRING453");
         session_.outcome().replaceResultFlags(kFlagsTransmission);
-        return false;
+        return {ExchangeOutcome::LineErrors};
     case LineOutcome::NoHeader:
-        errorText = Text("IDS_STRING454");
         session_.outcome().replaceResultFlags(kFlagsTransmission);
-        return false;
+        return {ExchangeOutcome::LostHeader};
     case LineOutcome::Reply: break;
     }
 
     ReceivedFrame frame;
-    if (ParseFrame(reply, frame) != FrameCheck::Ok) {
-        // Too short, a length field that does not match, or a wrong checksum: all are a
-        // reply that fails its check.
-        errorText = Text("IDS_STRING456");
-        return false;
-    }
+    // Too short, a length field that does not match, or a wrong checksum: all are a
+    // reply that fails its check.
+    if (ParseFrame(reply, frame) != FrameCheck::Ok) return {ExchangeOutcome::ChecksumError};
     outData = frame.data;
-    if (frame.hash == kHashDeviceError) {
-        DeviceErrorText(frame.data, errorText, session_.outcome());
-        return false;
-    }
-    if (AnswersRequest(frame, signature)) return true;
+    if (frame.hash == kHashDeviceError)
+        return {ExchangeOutcome::DeviceError, deviceErrorCode(frame.data, session_.outcome())};
+    if (AnswersRequest(frame, signature)) return {};
     // Under the request's hash, but from another address or for another index: never
     // taken as this request's value.
-    errorText = Text(frame.hash == hash ? "IDS_REPLY_OTHER_REQUEST" : "IDS_STRING457");
-    return false;
+    return {frame.hash == hash ? ExchangeOutcome::OtherRequest : ExchangeOutcome::OtherHash};
 }
 
 bool DeviceIO::isLateReply(const std::string& reply, const RequestSignature& current) const {
@@ -204,36 +206,7 @@ int DeviceIO::ExchangeForeign(std::span<const std::uint8_t> bytes, std::vector<s
 }
 
 void DeviceErrorText(std::span<const std::uint8_t> data, std::string& errorText, RunOutcome& outcome) {
-    if (data.empty()) return;
-    outcome.replaceResultFlags(kFlagsDeviceError);
-    // The module sends its error code as a signed byte.
-    errorText = DeviceErrorMessage(data.front() < 0x80 ? data.front() : data.front() - 0x100);
-}
-
-std::string DeviceErrorMessage(int code) {
-    const DeviceErrorKey error = deviceErrorKey(code);
-    if (!error.known) return FormatText(Text(error.key), code);
-    std::string text = Text(error.key);
-    if (error.levelDigit) {
-        // The table's text ends in "level "; its lookup trims that blank away.
-        if (!text.empty() && text.back() != ' ') text += ' ';
-        text += static_cast<char>('0' + error.levelDigit);
-    }
-    return text;
-}
-
-bool ForeignStatusText(int status, std::string& errorText) {
-    const char* key = nullptr;
-    switch (status) {
-    case kForeignTimeout: key = "IDS_NOCARRIER"; break;
-    case kForeignConnection: key = "IDS_STRING224"; break;
-    case kForeignChecksum: key = "IDS_STRING222"; break;
-    case kForeignAddress: key = "IDS_STRING221"; break;
-    case kForeignIncorrect: key = "IDS_STRING223"; break;
-    default: errorText.clear(); return false;
-    }
-    errorText = Text(key);
-    return true;
+    if (const std::optional<int> code = deviceErrorCode(data, outcome)) errorText = DeviceErrorMessage(*code);
 }
 
 }  // namespace vantor

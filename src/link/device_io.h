@@ -1,7 +1,7 @@
 #pragma once
 // The device link at frame level: builds a native request frame, exchanges it through
-// the serial port with the retry rules, validates the reply and turns failures and
-// device error replies into the texts the person sees. Also sends short messages in
+// the serial port with the retry rules, validates the reply and tells how the exchange
+// ended, failures and device error replies in words too. Also sends short messages in
 // the foreign protocols while connection recovery runs. Every exchange holds the frame
 // lock, retries included, so frames of different threads never interleave.
 
@@ -17,6 +17,7 @@
 #include "link/frame_tap.h"
 #include "link/line_transport.h"
 #include "link/link_session.h"
+#include "link/outcome_text.h"
 #include "link/sio.h"
 #include "protocol/foreign.h"
 #include "protocol/reply_match.h"
@@ -57,15 +58,20 @@ public:
     // is the usual answer (asking address after address for modules).
     std::atomic<int> timeoutAttempts = kDefaultTimeoutAttempts;
 
-    // One native exchange at base address + offset (offset -1: address 255). True with
-    // the reply's data in `outData`; false with the reason in `errorText`. The reply's
-    // data is also handed over when it is a device error or carries another hash.
+    // One native exchange at base address + offset (offset -1: address 255): Success
+    // with the reply's data in `outData`, or how it failed. The reply's data is also
+    // handed over when it is a device error or carries another hash.
     // The reply must come from the address asked and end with the last `echoedBytes`
     // of `data` (the data index it names); a reply to an earlier request is set aside
     // and the exchange waits on for its own within the same response time-out.
+    ExchangeEnd ExchangeFrame(int requestBit, std::uint16_t hash, std::span<const std::uint8_t> data,
+                              std::vector<std::uint8_t>& outData, int addressOffset = 0, std::size_t echoedBytes = 0);
+    // The same, true on success; a failure puts its text, if it has one, in `errorText`.
     bool ExchangeFrame(int requestBit, std::uint16_t hash, std::span<const std::uint8_t> data,
                        std::vector<std::uint8_t>& outData, std::string& errorText, int addressOffset = 0,
                        std::size_t echoedBytes = 0);
+    // The text of how an exchange of this link ended.
+    std::string outcomeText(const ExchangeEnd& end) const { return ExchangeOutcomeText(end, sio_.portName); }
 
     // One exchange in the link's foreign protocol mode: the base address followed by
     // `bytes`; on kForeignOk `outData` holds the reply after its address. Returns a
@@ -73,8 +79,8 @@ public:
     int ExchangeForeign(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& outData);
 
 private:
-    // Names the vanished port in `errorText`; false.
-    bool portDisconnected(std::string& errorText) const;
+    // The port vanished: the result flags say so.
+    ExchangeEnd portDisconnected() const;
     // The transport of one exchange: seen through the tap, held in `tapped`, while one
     // is installed.
     LineTransport& exchangeLine(std::optional<TappedLine>& tapped, bool native, int frameAddressLength);
@@ -97,11 +103,5 @@ private:
 // The text of an "n.Err" reply's first data byte (a signed code); sets the result flags
 // of `outcome` to 16. With no data the text is left as it is.
 void DeviceErrorText(std::span<const std::uint8_t> data, std::string& errorText, RunOutcome& outcome);
-// The text of a module's error code.
-std::string DeviceErrorMessage(int code);
-
-// The text of an ExchangeForeign status; false (and an empty text) for statuses that
-// have none, success included.
-bool ForeignStatusText(int status, std::string& errorText);
 
 }  // namespace vantor

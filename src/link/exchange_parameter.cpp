@@ -34,23 +34,36 @@ void reportBytes(std::vector<std::string>& report, const char* key, const Bytes&
             FormatTextArgs(format, static_cast<int>(i), int{bytes[i]}, unsigned{bytes[i]}, shownCharacter(bytes[i])));
 }
 
+// A foreign exchange's status as an outcome: a time-out is one in any protocol.
+ExchangeEnd foreignEnd(int status) {
+    switch (status) {
+    case kForeignOk: return {};
+    case kForeignTimeout: return {ExchangeOutcome::Timeout};
+    default: return {ExchangeOutcome::ForeignStatus, status};
+    }
+}
+
 }  // namespace
+
+void ParameterLink::setOutcome(Parameter& parameter, const ExchangeEnd& end) const {
+    parameter.SetError(outcomeText(end), end);
+}
 
 bool ParameterLink::attributesSwitchOn() const { return ui_.option(OptionSwitch::SendAttributes); }
 
 int ParameterLink::ExchangeParameter(int requestBit, Parameter* parameter, std::vector<std::string>* report) {
     if (!portUsable()) {
-        if (parameter) parameter->errorText = Text("IDS_STRING458");
+        if (parameter) setOutcome(*parameter, {ExchangeOutcome::PortUnusable});
         return kExchangePortUnusable;
     }
     if (const ProtocolMode mode = protocolMode(); mode != ProtocolMode::Native) {
         Bytes reply;
         const int status = ExchangeForeign(NativeModeRequest(mode), reply);
-        if (parameter) ForeignStatusText(status, parameter->errorText);
+        if (parameter) setOutcome(*parameter, foreignEnd(status));
         return status;
     }
     if (!parameter) return kExchangePortUnusable;
-    parameter->errorText.clear();
+    parameter->ClearError();
     if (equalsIgnoringCase(parameter->name, "CHAr*")) return exchangeNetworkName(requestBit, *parameter, report);
     return exchangeNative(requestBit, *parameter, report);
 }
@@ -58,14 +71,13 @@ int ParameterLink::ExchangeParameter(int requestBit, Parameter* parameter, std::
 int ParameterLink::exchangeNative(int requestBit, Parameter& parameter, std::vector<std::string>* report) {
     const bool attributesDue = parameter.hasAttributes && attributesSwitchOn() && !parameter.SamplingPrepared();
     Bytes reply;
-    if (const int result = exchangeOnWire(requestBit, parameter, attributesDue, "IDS_STRING459", report, reply))
-        return result;
+    if (const int result = exchangeOnWire(requestBit, parameter, attributesDue, report, reply)) return result;
 
     int count = static_cast<int>(reply.size());
     if (equalsIgnoringCase(parameter.name, "JuRD")) count -= kJournalTrailer;
     if (parameter.indexed) count -= kIndexBytes;
     if (parameter.StoreFromData(reply.data(), std::max(count, 0), codecContext) == kConvertImpossible) {
-        parameter.errorText = Text("IDS_NODECODING_ANSWER");
+        setOutcome(parameter, {ExchangeOutcome::NotDecoded});
         parameter.valueText.clear();
         return kExchangeNotDecoded;
     }
@@ -74,9 +86,9 @@ int ParameterLink::exchangeNative(int requestBit, Parameter& parameter, std::vec
 }
 
 int ParameterLink::exchangeOnWire(int requestBit, Parameter& parameter, bool attributesDue,
-                                  const char* attributeLengthKey, std::vector<std::string>* report, Bytes& reply) {
+                                  std::vector<std::string>* report, Bytes& reply) {
     if (attributesDue)
-        if (const int result = exchangeAttributes(requestBit, parameter, attributeLengthKey)) return result;
+        if (const int result = exchangeAttributes(requestBit, parameter)) return result;
 
     Bytes data;
     if (requestBit == 0) {
@@ -84,10 +96,12 @@ int ParameterLink::exchangeOnWire(int requestBit, Parameter& parameter, bool att
         // Without a report the frame goes out with whatever data came out.
         if (report && converted == kConvertRejected) {
             report->push_back(FormatText(Text("IDS_STRING460"), parameter.name));
+            setOutcome(parameter, {ExchangeOutcome::NoSetter});
             return kExchangeNoSetter;
         }
         if (report && converted == kConvertImpossible) {
             report->push_back(Text("IDS_STRING461"));
+            setOutcome(parameter, {ExchangeOutcome::NotEncoded});
             return kExchangeNotEncoded;
         }
         if (report && converted != kConvertOk) report->push_back(Text("IDS_STRING462"));
@@ -98,9 +112,12 @@ int ParameterLink::exchangeOnWire(int requestBit, Parameter& parameter, bool att
         reportBytes(*report, "IDS_STRING464", data);
     }
     // The module answers an indexed parameter with the index after the value.
-    if (!ExchangeFrame(requestBit, hash_name(parameter.name), data, reply, parameter.errorText, parameter.addressOffset,
-                       parameter.indexed ? kIndexBytes : 0))
+    if (const ExchangeEnd end = ExchangeFrame(requestBit, hash_name(parameter.name), data, reply,
+                                              parameter.addressOffset, parameter.indexed ? kIndexBytes : 0);
+        !end.succeeded()) {
+        setOutcome(parameter, end);
         return kExchangeFrameFailed;
+    }
     if (report) {
         reportBytes(*report, "IDS_STRING465", reply);
         report->push_back(FormatText(Text("IDS_STRING466"), static_cast<long long>(reply.size())));
@@ -108,7 +125,7 @@ int ParameterLink::exchangeOnWire(int requestBit, Parameter& parameter, bool att
     return 0;
 }
 
-int ParameterLink::exchangeAttributes(int requestBit, Parameter& parameter, const char* attributeLengthKey) {
+int ParameterLink::exchangeAttributes(int requestBit, Parameter& parameter) {
     // Attributes are written only by those allowed to, and only along with a value.
     const int attributeBit = attributeWritingAllowed && requestBit == 0 ? 0 : 1;
     Bytes data;
@@ -123,10 +140,14 @@ int ParameterLink::exchangeAttributes(int requestBit, Parameter& parameter, cons
     // The reply: the attribute byte, then the index and hash the request named.
     const std::size_t named = attributeBit == 0 ? data.size() - 1 : data.size();
     Bytes reply;
-    if (!ExchangeFrame(attributeBit, kHashAttributes, data, reply, parameter.errorText, parameter.addressOffset, named))
+    if (const ExchangeEnd end =
+            ExchangeFrame(attributeBit, kHashAttributes, data, reply, parameter.addressOffset, named);
+        !end.succeeded()) {
+        setOutcome(parameter, end);
         return kExchangeAttributesFailed;
+    }
     if (reply.size() != (parameter.indexed ? 5u : 3u)) {
-        parameter.errorText = Text(attributeLengthKey);
+        setOutcome(parameter, {ExchangeOutcome::AttributeLength});
         return kExchangeAttributeLength;
     }
     parameter.editable = reply[0] & 0x01;
@@ -140,7 +161,7 @@ int ParameterLink::exchangeNetworkName(int requestBit, Parameter& parameter, std
     if (requestBit == 0)
         if (const NetworkNameError error = encodeNetworkName(parameter.valueText, codes);
             error != NetworkNameError::None) {
-            parameter.errorText = networkNameMessage(error);
+            parameter.SetError(networkNameMessage(error), {ExchangeOutcome::NotEncoded});
             return kExchangeNotEncoded;
         }
     // The name is rebuilt from what the module answers for each character.
@@ -157,18 +178,18 @@ int ParameterLink::exchangeNetworkName(int requestBit, Parameter& parameter, std
         if (requestBit == 0) element.valueText = std::to_string(codes[static_cast<std::size_t>(i)]);
 
         Bytes reply;
-        const int result = exchangeOnWire(requestBit, element, attributesDue, "IDS_STRING470", report, reply);
+        const int result = exchangeOnWire(requestBit, element, attributesDue, report, reply);
         if (attributesDue && result != kExchangeAttributesFailed && result != kExchangeAttributeLength) {
             parameter.editable = element.editable;
             parameter.manufacturerOwned = element.manufacturerOwned;
         }
         if (result) {
-            parameter.errorText = element.errorText;
+            parameter.TakeError(element);
             return result;
         }
         if (reply.size() <= static_cast<std::size_t>(kIndexBytes) ||
             !appendNetworkNameCharacter(reply[0], parameter.valueText)) {
-            parameter.errorText = networkNameCodeMessage();
+            parameter.SetError(networkNameCodeMessage(), {ExchangeOutcome::NotDecoded});
             return kExchangeNotDecoded;
         }
     }

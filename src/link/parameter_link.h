@@ -126,13 +126,14 @@ private:
     int exchangeNetworkName(int requestBit, Parameter& parameter, std::vector<std::string>* report);
     // Steps shared by every parameter on the wire: attributes when due, data, index,
     // the frame and its report lines. 0 with the reply's data.
-    int exchangeOnWire(int requestBit, Parameter& parameter, bool attributesDue, const char* attributeLengthKey,
-                       std::vector<std::string>* report, Bytes& reply);
-    int exchangeAttributes(int requestBit, Parameter& parameter, const char* attributeLengthKey);
+    int exchangeOnWire(int requestBit, Parameter& parameter, bool attributesDue, std::vector<std::string>* report,
+                       Bytes& reply);
+    int exchangeAttributes(int requestBit, Parameter& parameter);
+    // The outcome on the parameter with its text.
+    void setOutcome(Parameter& parameter, const ExchangeEnd& end) const;
     bool attributesSwitchOn() const;
     void appendErrorLog(const Parameter& parameter) const;
     void noteExchange(int result);
-    bool isTimeout(const Parameter& parameter) const;
     void fiveReadTimeouts();
 
     UserInterface& ui_;

@@ -27,6 +27,9 @@ std::string withError(const std::string& line, const Parameter& parameter) {
     return line + " - " + parameter.errorText;
 }
 
+// Only a module that did not answer counts towards the time-outs in a row.
+bool isTimeout(const Parameter& parameter) { return parameter.outcome == ExchangeOutcome::Timeout; }
+
 }  // namespace
 
 void ParameterLink::noteExchange(int result) {
@@ -34,10 +37,6 @@ void ParameterLink::noteExchange(int result) {
 }
 
 void ParameterLink::progressLog(const std::string& line) { ui_.progressLog(line, progressDone); }
-
-bool ParameterLink::isTimeout(const Parameter& parameter) const {
-    return equalsIgnoringCase(parameter.errorText, Text("IDS_NOCARRIER"));
-}
 
 void ParameterLink::appendErrorLog(const Parameter& parameter) const {
     const std::string& path = session().choices.errorLogPath;
@@ -86,7 +85,7 @@ int ParameterLink::WriteParameter(Parameter& parameter, int source) {
     std::string line = "  " + Text("IDS_STRING308") + " " + nameWithIndex(parameter);
     const std::string& text = source < 0 ? parameter.configurationValue : parameter.valueText;
     if (text == Text("IDS_NODATA")) {
-        parameter.errorText = Text("IDS_NODATAMSG");
+        setOutcome(parameter, {ExchangeOutcome::NoData});
         return kExchangeNoData;
     }
     if (parameter.dataIndex < 0) return kExchangeNegativeIndex;
@@ -122,7 +121,7 @@ int ParameterLink::WriteParameter(Parameter& parameter, int source) {
 
 int ParameterLink::InstantWrite(Parameter& parameter) {
     if (!parameter.valueChanged || !ui_.option(OptionSwitch::InstantRecording)) return kInstantWriteNothing;
-    parameter.errorText.clear();
+    parameter.ClearError();
     return WriteParameter(parameter, 1);
 }
 
@@ -145,7 +144,7 @@ int ParameterLink::compareParameter(Parameter& parameter) {
     progressLog(result == 0 ? line + "<>" + module.valueText : withError(line, module));
     // A module that did not answer leaves the parameter troubled even where the values agree.
     if (result != 0) {
-        parameter.errorText = module.errorText;
+        parameter.TakeError(module);
         return result;
     }
 
@@ -155,7 +154,7 @@ int ParameterLink::compareParameter(Parameter& parameter) {
     if (onDifference)
         onDifference(parameter, module);
     else
-        parameter.errorText = DiscrepancyText(module);
+        parameter.SetError(DiscrepancyText(module));
     return kParameterDiffers;
 }
 

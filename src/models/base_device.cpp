@@ -130,7 +130,7 @@ void CBaseDevice::sendDefaultsCommand() {
     command.type = "void";
     command.valueText.clear();
     // A reply the link cannot decode still means the module took the command.
-    if (document_.exchange().WriteParameter(command, 1) != 0 && command.errorText != Text("IDS_NODECODING_ANSWER")) {
+    if (document_.exchange().WriteParameter(command, 1) != 0 && command.outcome != ExchangeOutcome::NotDecoded) {
         ui.message(command.errorText, Text("IDS_STRING148"), MessageIcon::Warning, MessageButtons::Ok);
         return;
     }

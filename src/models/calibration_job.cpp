@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "link/outcome_text.h"
 #include "params/parameter.h"
 #include "params/type_names.h"
 #include "text/format.h"
@@ -29,8 +30,9 @@ const char* refusalKey(int code) {
 JobPoll JobResultPoll::judge(int readResult, const Parameter& result) {
     using State = JobPoll::State;
     if (readResult != 0) {
-        const std::string timeout = Text("IDS_NOCARRIER");
-        return {State::Failed, result.errorText == timeout ? timeout + "." : Text("IDS_STRING653")};
+        if (result.outcome == ExchangeOutcome::Timeout)
+            return {State::Failed, ExchangeOutcomeText({ExchangeOutcome::Timeout}) + "."};
+        return {State::Failed, Text("IDS_STRING653")};
     }
     int number = 0;
     // Not a number at all: the procedure ends without a reason to give.

@@ -28,11 +28,19 @@ void Parameter::ResetState() {
     addressOffset = 0;
     valueChanged = editableChanged = ownerChanged = 0;
     valueText = Text("IDS_NODATA");
-    errorText.clear();
+    ClearError();
     hasAttributes = 0;
     editable = 1;
     manufacturerOwned = 0;
 }
+
+void Parameter::SetError(std::string text, const ExchangeEnd& end) {
+    errorText = std::move(text);
+    outcome = end.outcome;
+    outcomeCode = end.code;
+}
+
+void Parameter::TakeError(const Parameter& other) { SetError(other.errorText, {other.outcome, other.outcomeCode}); }
 
 void Parameter::ReadAttributeByte(std::uint8_t attributes) {
     editable = attributes & 0x01;

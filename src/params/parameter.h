@@ -9,6 +9,7 @@
 #include <string>
 
 #include "params/converter.h"
+#include "params/exchange_outcome.h"
 
 namespace vantor {
 
@@ -56,6 +57,12 @@ public:
 
     void ResetState();
 
+    // The error text and the outcome beside it, always set together: a text that no
+    // failed exchange gave (a discrepancy, a note) goes with Success.
+    void SetError(std::string text, const ExchangeEnd& end = {});
+    void ClearError() { SetError({}); }
+    void TakeError(const Parameter& other);
+
     // Access attribute byte: bit 0 editable, bit 1 owned by the user.
     void ReadAttributeByte(std::uint8_t attributes);
     std::uint8_t AttributeByte() const;
@@ -89,6 +96,9 @@ public:
     std::uint8_t editableChanged = 0;
     std::uint8_t ownerChanged = 0;
     std::string errorText;
+    // How the last exchange ended and the code that came with it (see SetError).
+    ExchangeOutcome outcome = ExchangeOutcome::Success;
+    std::optional<int> outcomeCode;
     std::uint8_t userEditable = 1;
     std::uint8_t editable = 1;
     std::uint8_t manufacturerOwned = 0;

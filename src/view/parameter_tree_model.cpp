@@ -42,9 +42,9 @@ std::unique_ptr<RowNode> FixedRow(RowRole role, const std::string& text, int ima
 
 QColor ToQColor(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
+// A value never written because it holds no data is no exchange error.
 bool IsExchangeError(const Parameter& parameter) {
-    static const std::string notInitialized = Text("IDS_NODATAMSG");
-    return parameter.RowColour() == RowColour::kError && parameter.errorText != notInitialized;
+    return parameter.RowColour() == RowColour::kError && parameter.outcome != ExchangeOutcome::NoData;
 }
 
 template <class Visit>

@@ -261,7 +261,7 @@ void ParameterView::setSelectedToNoData() {
     Parameter* parameter = selectedParameterOrWarn();
     if (!parameter) return;
     parameter->valueText = Text("IDS_NODATA");
-    parameter->errorText.clear();
+    parameter->ClearError();
     parameter->valueChanged = parameter->editableChanged = parameter->ownerChanged = 0;
     updateAllViews();
 }

@@ -152,7 +152,7 @@ bool RowEditing::commitSampledValue(RowNode& row, Parameter& parameter, const st
         error(ValueRefusalMessage(parameter, text, RefusalSource::SampledRow), AppTitle());
         return false;
     }
-    parameter.errorText.clear();
+    parameter.ClearError();
     row.sampled.value = parameter.valueText;
     // The rows go only after the link jobs are dropped, so the row is still there when
     // the write is back.

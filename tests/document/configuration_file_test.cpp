@@ -207,6 +207,35 @@ TEST(ConfigurationFile, StoredBytes) {
     EXPECT_NE(bytes.find(second), std::string::npos);
 }
 
+// The file keeps the error text and no outcome; the note of a value never written gets
+// its outcome back, any other text comes back as a text alone.
+TEST(ConfigurationFile, ErrorTextsAreStoredWithoutTheirOutcome) {
+    const std::string note = Text("IDS_NODATAMSG");
+    const struct {
+        std::string text;
+        ExchangeOutcome stored, loaded;
+    } cases[] = {
+        {note, ExchangeOutcome::NoData, ExchangeOutcome::NoData},
+        {note, ExchangeOutcome::Success, ExchangeOutcome::NoData},
+        {Text("IDS_NOCARRIER"), ExchangeOutcome::Timeout, ExchangeOutcome::Success},
+        {"", ExchangeOutcome::Success, ExchangeOutcome::Success},
+    };
+    for (const auto& c : cases) {
+        DescriptionTarget source;
+        Parameter& name = *source.root().parameters()[0];
+        name.SetError(c.text);
+        const std::string bytes = StoreConfiguration(3, &source.root());
+        name.SetError(c.text, {c.stored});
+        EXPECT_EQ(StoreConfiguration(3, &source.root()), bytes) << c.text;
+
+        DescriptionTarget loaded;
+        ASSERT_EQ(LoadConfiguration(bytes, loaded), ConfigurationLoad::Loaded);
+        const Parameter& back = *loaded.root().parameters()[0];
+        EXPECT_EQ(back.errorText, c.text);
+        EXPECT_EQ(back.outcome, c.loaded) << c.text;
+    }
+}
+
 TEST(ConfigurationFile, WithoutATreeOnlyTheHeaderIsStored) {
     EXPECT_EQ(StoreConfiguration(kNoModel, nullptr), kDocumentClass + bytesOf({0xFF}));
     EXPECT_EQ(StoreConfiguration(22, nullptr), kDocumentClass + bytesOf({22}));

@@ -230,9 +230,7 @@ private:
 
 class ExchangeOverScript : public ::testing::Test {
 protected:
-    void SetUp() override {
-        device.baseAddress = 16;
-    }
+    void SetUp() override { device.baseAddress = 16; }
     LinkSession session;
     DeviceIO device{session};
 };
@@ -382,6 +380,82 @@ TEST_F(ExchangeOverScript, RequestFrameOnTheLine) {
     EXPECT_TRUE(line.requests.empty());
 }
 
+// Every way a frame exchange ends: its outcome, the module's code where it gave one,
+// and the words the text form of the exchange gives it.
+TEST_F(ExchangeOverScript, EveryEndHasItsOutcomeAndItsWords) {
+    std::string badSum = replyFrame(kAddr, {7, 0, 2});
+    badSum[5] = 'V';
+    const Bytes index{0, 2};
+    const struct {
+        const char* what;
+        ScriptedLine::Step step;
+        Bytes request;
+        ExchangeEnd end;
+        std::string text;
+    } cases[] = {
+        {"its own reply", {kTransactDone, replyFrame(kAddr, {7, 0, 2})}, index, {}, "untouched"},
+        {"no answer", {kTransactTimeout, ""}, index, {ExchangeOutcome::Timeout}, "Time-out error"},
+        {"line errors",
+         {kTransactLineError, ""},
+         index,
+         {ExchangeOutcome::LineErrors},
+         "Improper serial port settings"},
+        {"no frame header", {kTransactDone, "XHGHG\r"}, index, {ExchangeOutcome::LostHeader}, "Frame header is lost"},
+        {"wrong checksum",
+         {kTransactDone, badSum},
+         index,
+         {ExchangeOutcome::ChecksumError},
+         "Response sum check error"},
+        {"another parameter's hash",
+         {kTransactDone, replyFrame(hash_name("INIT"), {7, 0, 2})},
+         index,
+         {ExchangeOutcome::OtherHash},
+         "Received function code differs from transmitted function code and from n.Err."},
+        {"another index",
+         {kTransactDone, replyFrame(kAddr, {7, 0, 3})},
+         index,
+         {ExchangeOutcome::OtherRequest},
+         "The reply answers another request (its address or data index differs)"},
+        {"a device error",
+         {kTransactDone, replyFrame(kHashDeviceError, {0x35})},
+         index,
+         {ExchangeOutcome::DeviceError, 0x35},
+         "Parameter index out of range"},
+        {"a negative device error code",
+         {kTransactDone, replyFrame(kHashDeviceError, {0xFF})},
+         index,
+         {ExchangeOutcome::DeviceError, -1},
+         "Error value not found (Code -1)"},
+        {"a device error without its code",
+         {kTransactDone, replyFrame(kHashDeviceError, {})},
+         index,
+         {ExchangeOutcome::DeviceError},
+         "untouched"},
+        {"the line gone",
+         {kTransactDisconnected, ""},
+         index,
+         {ExchangeOutcome::PortDisconnected},
+         "Serial port /dev/ttyUSB0 was closed or disconnected"},
+        {"too long a request",
+         {kTransactTimeout, ""},
+         Bytes(16, 0),
+         {ExchangeOutcome::RequestTooLong},
+         "Request cannot be encrypted ('encode_buffer' function)"},
+    };
+    device.sio().portName = "/dev/ttyUSB0";
+    for (const auto& c : cases) {
+        ScriptedLine line({c.step});
+        device.setTransport(&line);
+        Bytes data;
+        const ExchangeEnd end = device.ExchangeFrame(1, kAddr, c.request, data, 0, 2);
+        EXPECT_EQ(end.outcome, c.end.outcome) << c.what;
+        EXPECT_EQ(end.code, c.end.code) << c.what;
+        std::string text = "untouched";
+        EXPECT_EQ(device.ExchangeFrame(1, kAddr, c.request, data, text, 0, 2), c.end.succeeded()) << c.what;
+        EXPECT_EQ(text, c.text) << c.what;
+    }
+}
+
 TEST_F(ExchangeOverScript, ForeignStatuses) {
     device.setProtocolMode(ProtocolMode::ModbusRtu);
     const std::string echo = WrapForeign(ProtocolMode::ModbusRtu, Bytes{0x10, 0x05, 0xF0, 0xF0, 0xFF, 0x00});
@@ -466,6 +540,42 @@ TEST(DeviceErrorTexts, CodesAndTheirTexts) {
     DeviceErrorText({}, text, outcome);
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(outcome.resultFlags(), 2u);
+}
+
+// The words of every outcome, the one place the link makes them.
+TEST(OutcomeTexts, EveryOutcomeInItsWords) {
+    const struct {
+        ExchangeEnd end;
+        std::string text;
+    } cases[] = {
+        {{ExchangeOutcome::Success}, ""},
+        {{ExchangeOutcome::Timeout}, "Time-out error"},
+        {{ExchangeOutcome::LineErrors}, "Improper serial port settings"},
+        {{ExchangeOutcome::LostHeader}, "Frame header is lost"},
+        {{ExchangeOutcome::ChecksumError}, "Response sum check error"},
+        {{ExchangeOutcome::OtherHash}, "Received function code differs from transmitted function code and from n.Err."},
+        {{ExchangeOutcome::OtherRequest}, "The reply answers another request (its address or data index differs)"},
+        {{ExchangeOutcome::DeviceError, 0x35}, "Parameter index out of range"},
+        {{ExchangeOutcome::DeviceError, 0x3B}, "Group access attribute on the level 3"},
+        {{ExchangeOutcome::DeviceError}, ""},
+        {{ExchangeOutcome::ForeignStatus, kForeignConnection}, "Connection error"},
+        {{ExchangeOutcome::ForeignStatus, kForeignChecksum}, "Check sum error"},
+        {{ExchangeOutcome::ForeignStatus, kForeignAddress},
+         "Device addresses in request and in response are not equal"},
+        {{ExchangeOutcome::ForeignStatus, kForeignIncorrect}, "Incorrect response"},
+        {{ExchangeOutcome::ForeignStatus, kForeignRefused}, ""},
+        {{ExchangeOutcome::RequestTooLong}, "Request cannot be encrypted ('encode_buffer' function)"},
+        {{ExchangeOutcome::PortUnusable}, "Serial port opening error"},
+        {{ExchangeOutcome::PortDisconnected}, "Serial port /dev/ttyUSB0 was closed or disconnected"},
+        {{ExchangeOutcome::NotDecoded}, "Response cannot be decoded"},
+        {{ExchangeOutcome::NotEncoded}, ""},
+        {{ExchangeOutcome::NoSetter}, ""},
+        {{ExchangeOutcome::NoData}, "Value has not been saved, because the parameter is not initialized"},
+        {{ExchangeOutcome::AttributeLength}, "Attribute error, incorrect response message length"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExchangeOutcomeText(c.end, "/dev/ttyUSB0"), c.text)
+            << static_cast<int>(c.end.outcome) << " " << c.end.code.value_or(0);
 }
 
 TEST(ForeignTexts, StatusesAndTheirTexts) {

@@ -162,11 +162,13 @@ TEST_F(Engine, AttributeFailures) {
     Param cnt("Cnt");
     EXPECT_EQ(bench.link.ExchangeParameter(1, &cnt), kExchangeAttributeLength);
     EXPECT_EQ(cnt.errorText, "Attribute error, incorrect response message length");
+    EXPECT_EQ(cnt.outcome, ExchangeOutcome::AttributeLength);
     EXPECT_EQ(bench.recorder.sent.size(), 1u);
-    // No answer at all: the frame's own text.
+    // No answer at all: the frame's own text and outcome.
     deafenModule();
     EXPECT_EQ(bench.link.ExchangeParameter(1, &cnt), kExchangeAttributesFailed);
     EXPECT_EQ(cnt.errorText, "Time-out error");
+    EXPECT_EQ(cnt.outcome, ExchangeOutcome::Timeout);
 }
 
 TEST_F(Engine, IndexAndTrailerAreNotDecoded) {
@@ -189,6 +191,7 @@ TEST_F(Engine, ReplyThatCannotBeDecoded) {
     cnt.valueChanged = 1;
     EXPECT_EQ(bench.link.ExchangeParameter(1, &cnt), kExchangeNotDecoded);
     EXPECT_EQ(cnt.errorText, "Response cannot be decoded");
+    EXPECT_EQ(cnt.outcome, ExchangeOutcome::NotDecoded);
     EXPECT_EQ(cnt.valueText, "");
     EXPECT_EQ(cnt.valueChanged, 1);
 }
@@ -210,6 +213,8 @@ TEST_F(Engine, ReportListsTheFrameBytes) {
     bench.recorder.sent.clear();
     EXPECT_EQ(bench.link.ExchangeParameter(0, &dev, &report), kExchangeNoSetter);
     EXPECT_THAT(report, ElementsAre("Setter method are not defined for the function 'dev'"));
+    EXPECT_EQ(dev.outcome, ExchangeOutcome::NoSetter);
+    EXPECT_EQ(dev.errorText, "");
     EXPECT_TRUE(bench.recorder.sent.empty());
     bench.link.ExchangeParameter(0, &dev);
     EXPECT_EQ(bench.recorder.sent.size(), 1u);
@@ -220,6 +225,8 @@ TEST_F(Engine, ReportListsTheFrameBytes) {
     report.clear();
     EXPECT_EQ(bench.link.ExchangeParameter(0, &mode, &report), kExchangeNotEncoded);
     EXPECT_THAT(report, ElementsAre("Bad value (data encoding impossible)"));
+    EXPECT_EQ(mode.outcome, ExchangeOutcome::NotEncoded);
+    EXPECT_EQ(mode.errorText, "");
 }
 
 TEST_F(Engine, PortAndProtocolModeFirst) {
@@ -228,6 +235,7 @@ TEST_F(Engine, PortAndProtocolModeFirst) {
     bench.line.Close();
     EXPECT_EQ(bench.link.ExchangeParameter(1, &cnt), kExchangePortUnusable);
     EXPECT_EQ(cnt.errorText, "Serial port opening error");
+    EXPECT_EQ(cnt.outcome, ExchangeOutcome::PortUnusable);
     EXPECT_TRUE(bench.recorder.sent.empty());
 
     // In a foreign mode every exchange is the native-mode request.
@@ -235,6 +243,7 @@ TEST_F(Engine, PortAndProtocolModeFirst) {
     bench.link.setProtocolMode(ProtocolMode::Dcon);
     EXPECT_EQ(bench.link.ExchangeParameter(1, &cnt), kForeignTimeout);
     EXPECT_EQ(cnt.errorText, "Time-out error");
+    EXPECT_EQ(cnt.outcome, ExchangeOutcome::Timeout);
     EXPECT_EQ(bench.recorder.sent.front().frame, WrapForeign(ProtocolMode::Dcon, Bytes{16, 'T', 'A', 'V', 'R'}));
     bench.link.setProtocolMode(ProtocolMode::Native);
 }
@@ -267,10 +276,12 @@ TEST(EngineNetworkName, FourCharacterElements) {
     bench.module.parameters().find("CHAr", 11)->value = {90};
     EXPECT_EQ(bench.link.ExchangeParameter(1, &name), kExchangeNotDecoded);
     EXPECT_EQ(name.errorText, "Invalid character code in network name (CHAr)");
+    EXPECT_EQ(name.outcome, ExchangeOutcome::NotDecoded);
 
     name.valueText = "a+b";
     EXPECT_EQ(bench.link.ExchangeParameter(0, &name), kExchangeNotEncoded);
     EXPECT_EQ(name.errorText, "Invalid character in network name (CHAr)");
+    EXPECT_EQ(name.outcome, ExchangeOutcome::NotEncoded);
 }
 
 // ---- counted read and write -----------------------------------------------------------
@@ -327,6 +338,42 @@ TEST_F(Engine, FiveReadTimeoutsStopTheOperation) {
               FormatTextArgs(Text("IDS_STRING176"), 5, "KQ-TEST") + "\" -  Data exchange is suspended\"\"\"");
 }
 
+// A line that answers every request alike.
+struct SameAnswerLine : LineTransport, LinePort {
+    SameAnswerLine(int transactStatus, std::string answer) : status(transactStatus), reply(std::move(answer)) {}
+    int Transact(std::string_view, std::string& received) override {
+        received = reply;
+        return status;
+    }
+    int Open() override { return 0; }
+    int Close() override { return 0; }
+    bool Usable() const override { return true; }
+    int status;
+    std::string reply;
+};
+
+// In a foreign protocol too, only a module that does not answer counts towards the
+// time-outs in a row; a line that answers what is no message does not.
+TEST_F(Engine, ForeignTimeOutsCountTowardsTheFive) {
+    bench.link.setProtocolMode(ProtocolMode::Dcon);
+    Param cnt("Cnt");
+    SameAnswerLine garbage(kTransactDone, "?\r");
+    bench.link.attachLine(&garbage, &garbage);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(bench.link.ReadParameter(cnt, true), kForeignIncorrect);
+    EXPECT_EQ(cnt.outcome, ExchangeOutcome::ForeignStatus);
+    EXPECT_EQ(cnt.outcomeCode, kForeignIncorrect);
+    EXPECT_EQ(cnt.errorText, "Incorrect response");
+    EXPECT_TRUE(bench.ui.messages.empty());
+
+    SameAnswerLine silent(kTransactTimeout, "");
+    bench.link.attachLine(&silent, &silent);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(bench.link.ReadParameter(cnt, true), kForeignTimeout);
+    EXPECT_EQ(cnt.outcome, ExchangeOutcome::Timeout);
+    EXPECT_EQ(bench.ui.messages.size(), 1u);
+    EXPECT_TRUE(bench.link.cancelled());
+    bench.link.attachLine(&bench.recorder, &bench.recorder);
+}
+
 TEST_F(Engine, FailuresGoToTheErrorLog) {
     const auto path = std::filesystem::temp_directory_path() / ("vantor_elog_" + std::to_string(::getpid()));
     std::filesystem::remove(path);
@@ -369,6 +416,7 @@ TEST_F(Engine, WriteSourcesAndTheirRules) {
         if (!c.sent) {
             EXPECT_TRUE(bench.recorder.sent.empty());
             EXPECT_EQ(p.errorText, "Value has not been saved, because the parameter is not initialized");
+            EXPECT_EQ(p.outcome, ExchangeOutcome::NoData);
             continue;
         }
         ASSERT_EQ(bench.recorder.frames().size(), 1u);
@@ -446,11 +494,13 @@ TEST_F(Engine, CompareReadsIntoAScratchCopy) {
     EXPECT_EQ(bench.link.compareParameter(differs), kParameterDiffers);
     EXPECT_EQ(differs.valueText, "6");
     EXPECT_EQ(differs.errorText, "Device value '5', user = unknown");
+    EXPECT_EQ(differs.outcome, ExchangeOutcome::Success);  // a discrepancy is no failed exchange
     EXPECT_THAT(bench.ui.progressLines, ElementsAre("Compare Lvl=12:2<>12", "Compare Cnt=6<>5"));
     Param missing("Lvl", 9);
     missing.valueText = "1";
     EXPECT_NE(bench.link.compareParameter(missing), 0);
     EXPECT_EQ(missing.errorText, "Parameter index out of range");
+    EXPECT_EQ(missing.outcome, ExchangeOutcome::DeviceError);
     bench.link.cancelEvent().set();
     EXPECT_EQ(bench.link.compareParameter(same), 3);
 }

@@ -78,6 +78,7 @@ TEST(ResetToDefaults, SelfRestoringModelsSendTheDefaultsCommand) {
     struct Case {
         const char* what;
         const char* failure;  // error text of a failed write, or null
+        ExchangeOutcome outcome;
         MessageAnswer answer;
         std::vector<RecordedMessage> messages;
         Lines events;
@@ -85,30 +86,47 @@ TEST(ResetToDefaults, SelfRestoringModelsSendTheDefaultsCommand) {
     const Case cases[] = {
         {"taken, read now",
          nullptr,
+         ExchangeOutcome::Success,
          MessageAnswer::Yes,
          {{question, Text("AFX_IDS_APP_TITLE"), MessageIcon::Information, MessageButtons::YesNo}},
          {"read all posted"}},
         {"taken, no read",
          nullptr,
+         ExchangeOutcome::Success,
          MessageAnswer::No,
          {{question, Text("AFX_IDS_APP_TITLE"), MessageIcon::Information, MessageButtons::YesNo}},
          {}},
         {"refused",
          "Write error",
+         ExchangeOutcome::DeviceError,
          MessageAnswer::Yes,
          {{"Write error", "Default settings", MessageIcon::Warning, MessageButtons::Ok}},
          {}},
         {"undecodable reply",
          "Response cannot be decoded",
+         ExchangeOutcome::NotDecoded,
          MessageAnswer::Yes,
          {{question, Text("AFX_IDS_APP_TITLE"), MessageIcon::Information, MessageButtons::YesNo}},
          {"read all posted"}},
+        // The outcome decides, whatever the words.
+        {"undecodable reply in other words",
+         "No value in the reply",
+         ExchangeOutcome::NotDecoded,
+         MessageAnswer::Yes,
+         {{question, Text("AFX_IDS_APP_TITLE"), MessageIcon::Information, MessageButtons::YesNo}},
+         {"read all posted"}},
+        {"time-out in an undecodable reply's words",
+         "Response cannot be decoded",
+         ExchangeOutcome::Timeout,
+         MessageAnswer::Yes,
+         {{"Response cannot be decoded", "Default settings", MessageIcon::Warning, MessageButtons::Ok}},
+         {}},
     };
     for (const Model model : {Model::KQ13, Model::KQ15, Model::KQ16, Model::KQ20}) {
         for (const Case& c : cases) {
             LoadedModel loaded(model);
             SCOPED_TRACE(loaded.device->DisplayName() + ": " + c.what);
-            if (c.failure) loaded.module.failures["S.Def"] = c.failure;
+            if (c.failure) loaded.module.failures["S.Def"] = {c.failure, c.outcome};
             loaded.ui.answers = {c.answer};
             loaded.device->ResetToDefaults();
             EXPECT_EQ(loaded.module.calls, (Lines{"write S.Def="}));

@@ -22,7 +22,7 @@ namespace vantor::test {
 using Lines = std::vector<std::string>;
 
 // Records "read NAME" and "write NAME=TEXT" (the text that would go to the module);
-// reads take the scripted value text, failures leave their error text.
+// reads take the scripted value text, failures leave their error text and outcome.
 class RecordingModule : public ModelExchange {
 public:
     int ReadParameter(Parameter& p) override {
@@ -37,7 +37,11 @@ public:
     }
 
     std::map<std::string, std::string> readValues;
-    std::map<std::string, std::string> failures;  // name -> error text
+    struct Failure {
+        std::string text;
+        ExchangeOutcome outcome;
+    };
+    std::map<std::string, Failure> failures;  // by name
     Lines calls;
     Lines writtenTypes;
 
@@ -45,7 +49,7 @@ private:
     int fail(Parameter& p) {
         const auto failure = failures.find(p.name);
         if (failure == failures.end()) return 0;
-        p.errorText = failure->second;
+        p.SetError(failure->second.text, {failure->second.outcome});
         return 1;
     }
 };

@@ -100,10 +100,36 @@ TEST(ParameterView, RowsColumnsColoursAndIconsOfAReadTree) {
     EXPECT_EQ(bench.cell(delay, 4), "No answer");
     EXPECT_EQ(bench.colour(network), kRed);
     EXPECT_EQ(bench.colour(device), kRed);
-    EXPECT_EQ(bench.colour(root), kBlack);    // the root row shows no object
-    delay.errorText = Text("IDS_NODATAMSG");  // an unread value is no exchange error
+    EXPECT_EQ(bench.colour(root), kBlack);                             // the root row shows no object
+    delay.SetError(Text("IDS_NODATAMSG"), {ExchangeOutcome::NoData});  // an unread value is no exchange error
     bench.view.updateAllViews();
     EXPECT_EQ(bench.colour(network), kBlack);
+}
+
+// A value never written for want of data leaves the branches above black: its outcome
+// says so, whatever the words.
+TEST(ParameterView, AnUnwrittenValueIsNoExchangeErrorByItsOutcome) {
+    ViewBench bench;
+    Parameter& delay = bench.named("Rs.dL");
+    const QModelIndex network = bench.at(delay).parent();
+    const std::string note = Text("IDS_NODATAMSG");
+    const struct {
+        const char* what;
+        std::string text;
+        ExchangeOutcome outcome;
+        QRgb branch;
+    } cases[] = {
+        {"the note of an unwritten value", note, ExchangeOutcome::NoData, kBlack},
+        {"an unwritten value in other words", "Nothing to write", ExchangeOutcome::NoData, kBlack},
+        {"a time-out in the note's words", note, ExchangeOutcome::Timeout, kRed},
+        {"a device error in the note's words", note, ExchangeOutcome::DeviceError, kRed},
+    };
+    for (const auto& c : cases) {
+        delay.SetError(c.text, {c.outcome});
+        bench.view.updateAllViews();
+        EXPECT_EQ(bench.colour(bench.at(delay)), kRed) << c.what;
+        EXPECT_EQ(bench.colour(network), c.branch) << c.what;
+    }
 }
 
 // Not a check: pictures of the view to look at.

@@ -37,7 +37,7 @@ bool CLimitPage::onNext() {
             if (!isVisible()) return;
             hideBusy();
             // A reply the link cannot decode still means the module took the command.
-            if (*written != 0 && command->errorText != Text("IDS_NODECODING_ANSWER")) {
+            if (*written != 0 && command->outcome != ExchangeOutcome::NotDecoded) {
                 document.ui().message(command->errorText, Text(facts_.errorCaptionKey), MessageIcon::Warning,
                                       MessageButtons::Ok);
                 sheet().setWizardButtons(CmySheet::kBack | CmySheet::kNext);

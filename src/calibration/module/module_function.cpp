@@ -26,13 +26,11 @@ void callFunction(CalibrationLink& link, QObject* receiver, FunctionCall call,
                 shortened.readTotalConstant = *call.readTimeoutMs;
                 port.applyLineTimeouts(shortened);
             }
-            reply->ok = device.ExchangeFrame(call.requestBit, hash_name(call.name), call.data, reply->data,
-                                             reply->errorText, 0);
+            ExchangeEnd end = device.ExchangeFrame(call.requestBit, hash_name(call.name), call.data, reply->data);
             if (call.readTimeoutMs) port.applyLineTimeouts(saved);
-            if (reply->ok && reply->data.size() < call.shortestReply) {
-                reply->ok = false;
-                reply->errorText = Text("IDS_NODECODING_ANSWER");
-            }
+            if (end.succeeded() && reply->data.size() < call.shortestReply) end = {ExchangeOutcome::NotDecoded};
+            reply->ok = end.succeeded();
+            if (!reply->ok) reply->errorText = device.outcomeText(end);
         },
         [reply, done = std::move(done)] {
             if (done) done(*reply);

@@ -57,7 +57,7 @@ bool CLimitPage::onNext() {
         this, [this, &document, written] { *written = document.WriteParameter(command_, 0); },
         [this, &document, written] {
             // A reply that only cannot be decoded still means the module measured.
-            if (*written != 0 && command_.errorText != Text("IDS_NODECODING_ANSWER")) {
+            if (*written != 0 && command_.outcome != ExchangeOutcome::NotDecoded) {
                 document.ui().message(command_.errorText, Text(facts_.errorCaptionKey), MessageIcon::Warning,
                                       MessageButtons::Ok);
                 sheet().setWizardButtons(CmySheet::kBack | CmySheet::kNext);
