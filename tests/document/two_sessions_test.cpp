@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -33,8 +34,13 @@ TEST(TwoSessions, TwoDocumentsReadTheirOwnLinesAtOnceAndEachEndsWithItsOwnOutcom
     answering.recorder.sent.clear();
     silent.recorder.sent.clear();
 
-    std::thread first([&] { answering.doc.ReadAll(TreeScope::WholeTree); });
-    std::thread second([&] { silent.doc.ReadAll(TreeScope::WholeTree); });
+    // Each identifies its module first, as a connection check does, then reads its tree.
+    const auto identifyAndRead = [](test::DocumentBench& bench) {
+        bench.doc.device().IdentifyDevice(false);
+        bench.doc.ReadAll(TreeScope::WholeTree);
+    };
+    std::thread first(identifyAndRead, std::ref(answering));
+    std::thread second(identifyAndRead, std::ref(silent));
     first.join();
     second.join();
 
