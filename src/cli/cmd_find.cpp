@@ -52,7 +52,8 @@ int runFind(const Arguments& args) {
         if (probed != 0) continue;
         device.session().setModel(kNoModel);
         const bool known = device.IdentifyDevice(false) & kIdentifyRecognised;
-        const std::string model = known ? modelDisplayName(device.session().model()) : "unknown (" + dev.valueText + ")";
+        const std::string model =
+            known ? modelDisplayName(device.session().model()) : "unknown (" + dev.valueText + ")";
         const std::string firmware = device.firmware.major < 0 ? std::string("?")
                                                                : std::to_string(device.firmware.major) + "." +
                                                                      std::to_string(device.firmware.minor);

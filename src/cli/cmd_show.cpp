@@ -87,8 +87,7 @@ int runDiff(const Arguments& args) {
     const int modelOfB = b.document().session().model();
     if (modelOfB != modelOfA) {
         std::fprintf(stderr, "vantorctl diff: %s is a %s configuration, %s a %s one\n", words[0].c_str(),
-                     modelDisplayName(modelOfA).c_str(), words[1].c_str(),
-                     modelDisplayName(modelOfB).c_str());
+                     modelDisplayName(modelOfA).c_str(), words[1].c_str(), modelDisplayName(modelOfB).c_str());
         return 1;
     }
     std::map<std::string, Entry> inB;

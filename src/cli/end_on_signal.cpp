@@ -3,7 +3,6 @@
 #include <atomic>
 #include <utility>
 
-
 namespace vantor::cli {
 
 namespace {

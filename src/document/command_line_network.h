@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "document/command_line_settings.h"
 #include "elements/net_rs485_prg.h"
 #include "elements/object_with_parameters.h"
-#include "document/command_line_settings.h"
 
 namespace vantor {
 

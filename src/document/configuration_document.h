@@ -185,7 +185,7 @@ private:
     UserInterface& ui_;
     DocumentFrontEnd& frontEnd_;
     DocumentSetup setup_;
-    LinkSession session_;  // before the link, which reports its outcome to it
+    LinkSession session_;          // before the link, which reports its outcome to it
     NetRS485prg networkSettings_;  // before the link: the link reads it until it is gone
     Device device_;
     CommonParams serviceParameters_;

@@ -32,7 +32,8 @@ std::string IncompletePath(const std::string& path) {
 }
 
 std::string SaveReadJobFile(CPlimoDoc& document, const std::string& path, std::string& reason) {
-    std::string target = ReadEndedEarly(document.lastOutcome(), document.session().outcome()) ? IncompletePath(path) : path;
+    std::string target =
+        ReadEndedEarly(document.lastOutcome(), document.session().outcome()) ? IncompletePath(path) : path;
     if (document.OnSaveDocument(target, reason)) return target;
     document.session().outcome().setResultBit(kResultFileNotSaved);
     return {};

@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/run_outcome.h"
 #include "link/cancel_event.h"
 #include "platform/auto_reset_event.h"
+#include "platform/run_outcome.h"
 #include "platform/serial_port.h"
 
 namespace vantor {

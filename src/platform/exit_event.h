@@ -18,7 +18,6 @@
 
 #include "platform/run_outcome.h"
 
-
 namespace vantor {
 
 enum class ExitWatchWake { ExitEvent, Shutdown };

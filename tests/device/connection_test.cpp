@@ -96,7 +96,8 @@ TEST(CheckConnection, PortThatCannotBeOpened) {
 
 TEST(CheckConnection, FindsACatalogueModule) {
     Bench bench(kKq16);
-    bench.session.outcome().replaceResultFlags((1u << kResultTransmission) | (1u << kResultNotRecognised) | (1u << kResultCancelled));
+    bench.session.outcome().replaceResultFlags((1u << kResultTransmission) | (1u << kResultNotRecognised) |
+                                               (1u << kResultCancelled));
     bool portFailed = false;
     EXPECT_TRUE(bench.link.CheckConnection(portFailed));
     EXPECT_EQ(bench.session.model(), kKq16);
