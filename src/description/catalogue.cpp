@@ -39,6 +39,7 @@ const std::array<CatalogueModel, kModelCount>& modelCatalogue() { return kCatalo
 const std::vector<CatalogueEntry>& deviceCatalogueTable() {
     static const std::vector<CatalogueEntry> table = [] {
         std::vector<CatalogueEntry> rows;
+        rows.reserve(kCatalogue.size());
         for (const CatalogueModel& model : kCatalogue)
             rows.push_back({Text(model.displayKey).substr(0, kEntryTextMax), model.identification});
         return rows;
