@@ -66,8 +66,8 @@ struct LinkOnModule {
         : tree(model),
           module(model, shippedTable(model), settings, "1.0", clock),
           moduleLine(module, sim::FaultInjector({}, 1)),
-          line(moduleLine, link.sio()) {
-        link.attachLine(&line, &line);
+          line(moduleLine) {
+        session.attachLine(&line);
         LineSettings linkSettings;
         linkSettings.portPath = "in-process";
         linkSettings.address = settings.address;
@@ -84,7 +84,8 @@ struct LinkOnModule {
     ModelTree tree;
     sim::NetworkSettings settings{16, 8, {}};
     SilentUserInterface ui;
-    ParameterLink link{ui};
+    LinkSession session;
+    ParameterLink link{session, ui};
     sim::ManualClock clock;
     sim::VirtualModule module;
     sim::ModuleLine moduleLine;

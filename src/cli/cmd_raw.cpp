@@ -41,38 +41,38 @@ std::uint16_t hashOf(const std::string& name) {
     return hash_name(name);
 }
 
-// Fills `request` and the line settings of `sio`; an empty text, else what is wrong.
-std::string parse(const Arguments& args, RequestArguments& request, Sio& sio) {
+// Fills `request` and `line`; an empty text, else what is wrong.
+std::string parse(const Arguments& args, RequestArguments& request, LineSettings& line) {
     cmdline::Scanner options;
     request.addTo(options);
     options.value("--port", [&](const std::string& value) {
-        sio.portName = value;
+        line.portPath = value;
         return std::string();
     });
     options.value("--baud", [&](const std::string& value) {
         const auto rate = cmdline::parseWhole<std::uint32_t>(value, 0, kModuleBaudRates.back());
         if (!rate || !isModuleBaudRate(*rate))
             return "baud rate " + value + " is not supported (" + moduleBaudRateList(", ") + ")";
-        sio.baudRate = *rate;
+        line.baudRate = *rate;
         return std::string();
     });
-    options.number("--data-bits", 5u, 8u, [&](std::uint32_t bits) { sio.dataBits = bits; });
-    options.number("--stop-bits", 1u, 2u, [&](std::uint32_t bits) { sio.stopBits = bits; });
+    options.number("--data-bits", 5u, 8u, [&](std::uint32_t bits) { line.dataBits = bits; });
+    options.number("--stop-bits", 1u, 2u, [&](std::uint32_t bits) { line.stopBits = bits; });
     options.value("--parity", [&](const std::string& value) {
         static const std::map<std::string, std::uint32_t> kCodes = {{"none", 3}, {"even", 1}, {"odd", 4}};
         const auto code = kCodes.find(value);
-        if (code != kCodes.end()) sio.parityCode = code->second;
+        if (code != kCodes.end()) line.parityCode = code->second;
         return code != kCodes.end() ? std::string() : "--parity takes none, even or odd";
     });
     options.value("--adapter", [&](const std::string& value) {
         const bool good = value == "auto" || value == "rts";
-        if (good) sio.adapterMode = value == "rts" ? kAdapterZk7 : kAdapterAuto;
+        if (good) line.adapterMode = value == "rts" ? kAdapterZk7 : kAdapterAuto;
         return good ? std::string() : "--adapter takes auto or rts";
     });
     std::vector<std::string> words;
     std::string error = options.scan(args, words);
     if (error.empty()) error = request.finish(words);
-    if (error.empty() && sio.portName.empty()) error = "--port is required";
+    if (error.empty() && line.portPath.empty()) error = "--port is required";
     return error;
 }
 
@@ -81,13 +81,15 @@ std::string parse(const Arguments& args, RequestArguments& request, Sio& sio) {
 int runRaw(const Arguments& args) {
     LinkSession session;
     DeviceIO link(session);
-    Sio& sio = link.sio();
-    sio.portName.clear();
+    LineSettings line;
+    line.portPath.clear();
     RequestArguments request;
-    if (const std::string error = parse(args, request, sio); !error.empty()) return usageError("raw", error, kRawUsage);
+    if (const std::string error = parse(args, request, line); !error.empty())
+        return usageError("raw", error, kRawUsage);
     const EndOnSignal endOnSignal(session.outcome(), [&session] { session.stopEvent().set(); });
-    if (sio.Open() != 0) {
-        std::fprintf(stderr, "%s\n", FormatText(Text("IDS_STRING164"), sio.portName).c_str());
+    session.setLineSettings(line);
+    if (session.line().Open(line) != 0) {
+        std::fprintf(stderr, "%s\n", FormatText(Text("IDS_STRING164"), line.portPath).c_str());
         return 1;
     }
     link.baseAddress = request.address;
@@ -97,7 +99,7 @@ int runRaw(const Arguments& args) {
     std::vector<std::uint8_t> reply;
     std::string errorText;
     const bool ok = link.ExchangeFrame(request.data ? 0 : 1, hashOf(request.name), data, reply, errorText);
-    sio.Close();
+    session.line().Close();
     if (!ok) {
         std::fprintf(stderr, "%s\n", errorText.c_str());
         return 1;

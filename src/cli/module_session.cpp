@@ -66,7 +66,8 @@ MessageAnswer ModuleUserInterface::message(const std::string& text, const std::s
 struct ModuleSession::Given {
     bool trace = false;
     std::optional<std::string> port;
-    std::optional<std::uint32_t> baud, parity, dataBits, stopBits, adapter;
+    std::optional<std::uint32_t> baud, parity, dataBits, stopBits;
+    std::optional<AdapterMode> adapter;
     std::optional<int> address, addressLength;
     int model = kNoModel;
 };
@@ -116,7 +117,7 @@ ModuleSession::ModuleSession()
 ModuleSession::~ModuleSession() {
     device().StopThreads();
     device().setFrameTap(nullptr);
-    device().sio().Close();
+    device().CloseLine();
 }
 
 void ModuleSession::addOptions(cmdline::Scanner& scanner) {
@@ -149,7 +150,7 @@ void ModuleSession::addOptions(cmdline::Scanner& scanner) {
     });
     scanner.value("--adapter", [&g](const std::string& value) {
         const bool good = value == "auto" || value == "rts";
-        if (good) g.adapter = value == "rts" ? kAdapterModeZk7 : kAdapterModeAuto;
+        if (good) g.adapter = value == "rts" ? kAdapterZk7 : kAdapterAuto;
         return good ? std::string() : "--adapter takes auto or rts";
     });
     scanner.value("--model", [&g](const std::string& value) {
@@ -174,7 +175,7 @@ void ModuleSession::finishOptions() {
     line_.stopBits = g.stopBits.value_or(line_.stopBits);
     line_.address = g.address.value_or(line_.address);
     line_.addressLength = g.addressLength.value_or(line_.addressLength);
-    line_.adapterMode = g.adapter ? g.adapter : line_.adapterMode;
+    if (g.adapter) line_.adapterMode = g.adapter;
     if (g.model != kNoModel) {
         document_.session().setModel(g.model);
         device().catalogueFixed = true;

@@ -26,7 +26,9 @@ private:
 
 }  // namespace
 
-void Device::switchAdapterMode() { sio().adapterMode = sio().adapterMode == kAdapterAuto ? kAdapterZk7 : kAdapterAuto; }
+void Device::switchAdapterMode() {
+    line().setAdapterMode(line().adapterMode() == kAdapterAuto ? kAdapterZk7 : kAdapterAuto);
+}
 
 bool Device::wakeUp(ProtocolMode mode) {
     setProtocolMode(mode);
@@ -51,7 +53,7 @@ bool Device::CheckConnection(bool& portFailed) {
     bool acknowledged = false;
     bool keepAdapterMode = false;  // coming back from an acknowledged or a failed wake-up
     for (;;) {
-        if (!keepAdapterMode) sio().adapterMode = kAdapterAuto;
+        if (!keepAdapterMode) line().setAdapterMode(kAdapterAuto);
         setProtocolMode(ProtocolMode::Native);
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const int flags = IdentifyDevice(false);
@@ -68,7 +70,7 @@ bool Device::CheckConnection(bool& portFailed) {
                 switchAdapterMode();
         }
 
-        sio().adapterMode = kAdapterAuto;
+        line().setAdapterMode(kAdapterAuto);
         if (++rounds == kRounds) {
             lastExchange = LastExchange::Failed;
             return false;
@@ -80,7 +82,7 @@ bool Device::CheckConnection(bool& portFailed) {
         }
         for (const ProtocolMode mode : {ProtocolMode::ModbusAscii, ProtocolMode::Dcon}) {
             if (woken) break;
-            sio().adapterMode = kAdapterAuto;
+            line().setAdapterMode(kAdapterAuto);
             woken = wakeUp(mode);
         }
         if (!woken) {

@@ -145,9 +145,9 @@ bool ApplyCommandLineNetworkSettings(const CommandLineSettings& settings, NetRS4
 
 void ApplyCommandLineAdapterMode(const CommandLineSettings& settings, NetRS485prg& program) {
     if (settings.adapterMode == kAdapterOptionOff)
-        program.setAdapterMode(kAdapterModeAuto);
+        program.setAdapterMode(kAdapterAuto);
     else if (settings.adapterMode == kAdapterOptionAuto || settings.adapterMode == kAdapterOptionOn)
-        program.setAdapterMode(kAdapterModeZk7);
+        program.setAdapterMode(kAdapterZk7);
 }
 
 }  // namespace vantor

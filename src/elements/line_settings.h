@@ -1,5 +1,5 @@
 #pragma once
-// The line settings the device link opens its port with, as the program's network
+// The line settings the device link opens its line with, as the program's network
 // settings element gives them: what "Port", "bPS", "PrtY", "LEn", "Sbit", "Addr" and
 // "A.Len" hold, and the adapter mode asked for.
 
@@ -14,9 +14,12 @@ inline constexpr std::uint32_t kParityCodeEven = 1;
 inline constexpr std::uint32_t kParityCodeNone = 3;
 inline constexpr std::uint32_t kParityCodeOdd = 4;
 
-// Adapter modes of the RS-485 adapter.
-inline constexpr std::uint32_t kAdapterModeZk7 = 0;  // the program raises RTS while it sends
-inline constexpr std::uint32_t kAdapterModeAuto = 1;
+// How the RS-485 adapter switches the line direction: by itself (Auto), or, for "ZK-7",
+// by the program raising RTS while it sends.
+enum AdapterMode : std::uint32_t {
+    kAdapterZk7 = 0,
+    kAdapterAuto = 1,
+};
 
 struct LineSettings {
     std::string portPath = "/dev/ttyS0";  // a device path ("COMn" already resolved)
@@ -27,7 +30,7 @@ struct LineSettings {
     int address = 16;
     int addressLength = 8;  // 11, or anything else for 8-bit addressing
     // None: the port keeps the mode it has, which is the one the last connection check found.
-    std::optional<std::uint32_t> adapterMode;
+    std::optional<AdapterMode> adapterMode;
     bool operator==(const LineSettings&) const = default;
 };
 

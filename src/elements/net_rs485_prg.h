@@ -38,15 +38,15 @@ public:
 
     // Set from the command line; not kept between runs. None: the link keeps the mode
     // its port has.
-    std::optional<std::uint32_t> adapterMode() const { return adapterMode_; }
-    void setAdapterMode(std::optional<std::uint32_t> mode) { adapterMode_ = mode; }
+    std::optional<AdapterMode> adapterMode() const { return adapterMode_; }
+    void setAdapterMode(std::optional<AdapterMode> mode) { adapterMode_ = mode; }
 
     int GetImage() const override { return 19; }
     int GetSelectedImage() const override { return 19; }
 
 private:
     std::shared_ptr<SettingsStore> settings_;
-    std::optional<std::uint32_t> adapterMode_;
+    std::optional<AdapterMode> adapterMode_;
     bool loaded_ = false;
 };
 

@@ -100,7 +100,7 @@ ExchangeEnd DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::spa
     const auto request = BuildFrame(fields);
     if (!request) return {ExchangeOutcome::RequestTooLong};  // more data than the length field can carry
 
-    std::lock_guard lock(frameLock_);
+    std::lock_guard lock(frameLock());
     std::optional<TappedLine> tapped;
     LineTransport& line = exchangeLine(tapped, true, fields.addressLength);
     std::string reply;
@@ -163,19 +163,19 @@ void DeviceIO::rememberRequest(const RequestSignature& request) {
 
 void DeviceIO::setFrameTap(FrameTap* tap) {
     frameTap_ = tap;
-    std::lock_guard waitForExchange(frameLock_);
+    std::lock_guard waitForExchange(frameLock());
 }
 
 LineTransport& DeviceIO::exchangeLine(std::optional<TappedLine>& tapped, bool native, int frameAddressLength) {
     FrameTap* const tap = frameTap_.load(std::memory_order_acquire);
-    if (!tap) return *transport_;
-    return tapped.emplace(*transport_, *tap, native, frameAddressLength);
+    if (!tap) return line();
+    return tapped.emplace(line(), *tap, native, frameAddressLength);
 }
 
 void DeviceIO::setProtocolMode(ProtocolMode mode) {
     protocolMode_ = mode;
     // Modbus RTU has no end character: the port takes what has arrived at the first one.
-    sio_.replyEndsAtFirstCharacter = mode == ProtocolMode::ModbusRtu;
+    line().setReplyEndsAtFirstCharacter(mode == ProtocolMode::ModbusRtu);
 }
 
 int DeviceIO::ExchangeForeign(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& outData) {
@@ -185,7 +185,7 @@ int DeviceIO::ExchangeForeign(std::span<const std::uint8_t> bytes, std::vector<s
     message.insert(message.end(), bytes.begin(), bytes.end());
     const std::string request = WrapForeign(mode, message);
 
-    std::lock_guard lock(frameLock_);
+    std::lock_guard lock(frameLock());
     std::optional<TappedLine> tapped;
     std::string reply;
     LineTransport& line = exchangeLine(tapped, false, 8);
@@ -203,10 +203,6 @@ int DeviceIO::ExchangeForeign(std::span<const std::uint8_t> bytes, std::vector<s
     if (received.front() != message.front()) return kForeignAddress;
     outData.assign(received.begin() + 1, received.end());
     return kForeignOk;
-}
-
-void DeviceErrorText(std::span<const std::uint8_t> data, std::string& errorText, RunOutcome& outcome) {
-    if (const std::optional<int> code = deviceErrorCode(data, outcome)) errorText = DeviceErrorMessage(*code);
 }
 
 }  // namespace vantor

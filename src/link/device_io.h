@@ -1,6 +1,6 @@
 #pragma once
-// The device link at frame level: builds a native request frame, exchanges it through
-// the serial port with the retry rules, validates the reply and tells how the exchange
+// The device link at frame level: builds a native request frame, exchanges it over the
+// session's line with the retry rules, validates the reply and tells how the exchange
 // ended, failures and device error replies in words too. Also sends short messages in
 // the foreign protocols while connection recovery runs. Every exchange holds the frame
 // lock, retries included, so frames of different threads never interleave.
@@ -18,7 +18,6 @@
 #include "link/line_transport.h"
 #include "link/link_session.h"
 #include "link/outcome_text.h"
-#include "link/sio.h"
 #include "protocol/foreign.h"
 #include "protocol/reply_match.h"
 
@@ -29,17 +28,14 @@ inline constexpr int kDefaultTimeoutAttempts = 2;
 class DeviceIO {
 public:
     // The session keeps the outcome of this link's runs and outlives the link.
-    explicit DeviceIO(LinkSession& session) : session_(session), sio_(session.stopEvent()) {}
+    explicit DeviceIO(LinkSession& session) : session_(session) {}
     virtual ~DeviceIO() = default;
     DeviceIO(const DeviceIO&) = delete;
     DeviceIO& operator=(const DeviceIO&) = delete;
 
     LinkSession& session() const { return session_; }
-    Sio& sio() { return sio_; }
-    // The line the exchanges use: the own serial port unless another transport (an
-    // in-process module) is put in its place; nullptr goes back to the port.
-    void setTransport(LineTransport* transport) { transport_ = transport ? transport : &sio_; }
-    std::recursive_mutex& frameLock() { return frameLock_; }
+    Line& line() const { return session_.line(); }
+    std::recursive_mutex& frameLock() { return session_.frameLock(); }
     // The tap that sees every frame from now on, or nullptr for none. Returns once an
     // exchange in flight has finished, so the tap it replaces may then be destroyed.
     void setFrameTap(FrameTap* tap);
@@ -71,7 +67,9 @@ public:
                        std::vector<std::uint8_t>& outData, std::string& errorText, int addressOffset = 0,
                        std::size_t echoedBytes = 0);
     // The text of how an exchange of this link ended.
-    std::string outcomeText(const ExchangeEnd& end) const { return ExchangeOutcomeText(end, sio_.portName); }
+    std::string outcomeText(const ExchangeEnd& end) const {
+        return ExchangeOutcomeText(end, session_.lineSettings().portPath);
+    }
 
     // One exchange in the link's foreign protocol mode: the base address followed by
     // `bytes`; on kForeignOk `outData` holds the reply after its address. Returns a
@@ -90,18 +88,11 @@ private:
     void rememberRequest(const RequestSignature& request);
 
     LinkSession& session_;
-    Sio sio_;
-    LineTransport* transport_ = &sio_;
-    std::recursive_mutex frameLock_;
     std::atomic<FrameTap*> frameTap_{nullptr};
     std::atomic<ProtocolMode> protocolMode_ = ProtocolMode::Native;
     // The last requests sent, whose late replies may still come (under the frame lock).
     static constexpr std::size_t kRememberedRequests = 16;
     std::deque<RequestSignature> earlierRequests_;
 };
-
-// The text of an "n.Err" reply's first data byte (a signed code); sets the result flags
-// of `outcome` to 16. With no data the text is left as it is.
-void DeviceErrorText(std::span<const std::uint8_t> data, std::string& errorText, RunOutcome& outcome);
 
 }  // namespace vantor

@@ -22,7 +22,6 @@
 #include "link/cancel_event.h"
 #include "link/device_io.h"
 #include "link/device_model_link.h"
-#include "link/line_port.h"
 #include "params/converter.h"
 #include "params/parameter.h"
 #include "platform/user_interface.h"
@@ -49,11 +48,7 @@ public:
     // Messages, the progress log and the option switches go to `ui`; `session` keeps the
     // outcome, the link lock and the front end's choices. Both outlive the link.
     ParameterLink(LinkSession& session, UserInterface& ui);
-    ~ParameterLink() override;
 
-    // The line: the own serial port, or a transport that stands in for it (both given,
-    // usually one object). Null goes back to the serial port.
-    void attachLine(LineTransport* transport, LinePort* port);
     bool portUsable() const;
     // The line opened anew with the settings it already holds (none are read), and
     // closed: what the communication thread does with a port it found unusable.
@@ -66,8 +61,8 @@ public:
     // The current model takes 8 data bits whatever "LEn" says (KQ-08 and the models made
     // from it); OpenPort hands it to ConfigureLink. Set by whoever owns the model.
     std::atomic<bool> eightDataBitsOnly{false};
-    // Puts the settings into the port and the frame layer; clears the
-    // network-settings-changed flag.
+    // Gives the settings to the session, for the line's next Open, and to the frame
+    // layer; clears the network-settings-changed flag.
     void ConfigureLink(const LineSettings& settings, bool eightDataBits);
     // 0, or the port's Open failure (-1..-3). Result flag 2 follows the outcome; with
     // `showMessage`, when the session's front end wants port failures shown, a failure
@@ -137,9 +132,6 @@ private:
     void fiveReadTimeouts();
 
     UserInterface& ui_;
-    class SerialLinePort;
-    std::unique_ptr<SerialLinePort> serialPort_;
-    LinePort* port_;
 };
 
 }  // namespace vantor

@@ -37,17 +37,19 @@ bool parityOfCode(std::uint32_t code, Parity& parity) {
 
 }  // namespace
 
-int Sio::Open() {
+int Sio::Open(const LineSettings& settings) {
     std::lock_guard lock(portMutex_);
     // The port is exclusive: a second open would fail, and must not disturb this one.
     if (port_.isOpen()) return -1;
+    if (settings.adapterMode) setAdapterMode(*settings.adapterMode);
     characterTime_ = 0;
     responseTimeout_ = 0;
-    if (!port_.open(serialDevicePath(portName))) return -1;
+    if (!port_.open(serialDevicePath(settings.portPath))) return -1;
     if (!port_.stateReadable()) return -2;
 
+    const std::uint32_t baudRate = settings.baudRate, dataBits = settings.dataBits, stopBits = settings.stopBits;
     LineFormat format;
-    if (!parityOfCode(parityCode, format.parity)) return -2;
+    if (!parityOfCode(settings.parityCode, format.parity)) return -2;
     if (dataBits < 5 || dataBits > 8) return -3;
     if (stopBits != 1 && stopBits != 2) return -2;
     if (std::find(kPortBaudRates.begin(), kPortBaudRates.end(), baudRate) == kPortBaudRates.end()) return -2;
@@ -96,9 +98,9 @@ bool Sio::isOpen() const {
     return port_.isOpen();
 }
 
-bool Sio::stateReadable() const {
+bool Sio::Usable() const {
     std::lock_guard lock(portMutex_);
-    return port_.stateReadable();
+    return port_.isOpen() && port_.stateReadable();
 }
 
 float Sio::characterTime() const {
@@ -111,12 +113,12 @@ std::uint16_t Sio::responseTimeout() const {
     return responseTimeout_;
 }
 
-LineTimeouts Sio::lineTimeouts() const {
+LineTimeouts Sio::timeouts() const {
     std::lock_guard lock(portMutex_);
     return timeouts_;
 }
 
-bool Sio::applyLineTimeouts(const LineTimeouts& timeouts) {
+bool Sio::applyTimeouts(const LineTimeouts& timeouts) {
     std::lock_guard lock(portMutex_);
     if (!port_.isOpen()) return false;
     timeouts_ = timeouts;
@@ -141,7 +143,7 @@ int Sio::Transact(std::string_view request, std::string& reply) {
 }
 
 int Sio::Listen(std::string& reply) {
-    return onOpenPort(reply, [&] { return receive(replyEndsAtFirstCharacter, reply); });
+    return onOpenPort(reply, [&] { return receive(replyEndsAtFirstCharacter(), reply); });
 }
 
 int Sio::exchange(std::string_view request, std::string& reply) {
@@ -150,14 +152,14 @@ int Sio::exchange(std::string_view request, std::string& reply) {
     unread_.clear();
     // Modbus RTU has no end character: its reply is whatever has arrived when the first
     // character is seen.
-    const bool firstCharacterEnds = replyEndsAtFirstCharacter;
+    const bool firstCharacterEnds = replyEndsAtFirstCharacter();
     if (const int sent = transmit(request); sent != kTransactDone) return sent;
     replyDeadline_ = Clock::now() + std::chrono::milliseconds(responseTimeout_);
     return receive(firstCharacterEnds, reply);
 }
 
 int Sio::transmit(std::string_view request) {
-    const bool programDrivesRts = adapterMode == kAdapterZk7;
+    const bool programDrivesRts = adapterMode() == kAdapterZk7;
     // Where the driver has RS-485 mode, it holds RTS exactly while the frame leaves.
     const bool kernelDrivesRts = programDrivesRts && port_.setKernelRs485(true);
     if (!programDrivesRts) port_.setKernelRs485(false);

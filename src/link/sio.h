@@ -8,37 +8,16 @@
 // as well: Open, Close and Purge wait for a running transaction instead of closing its
 // descriptor under it.
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "link/line_transport.h"
+#include "link/line.h"
 #include "platform/serial_port.h"
 
 namespace vantor {
 
-enum AdapterMode : std::uint32_t {
-    kAdapterZk7 = 0,  // the program raises RTS while it sends
-    kAdapterAuto = 1,
-};
-
-// The five line time-outs of an open port, in milliseconds. Calibration dialogs read
-// them, apply changed ones for one exchange and restore them; the wait for a reply is
-// always the response time-out Open computed.
-struct LineTimeouts {
-    std::uint32_t readInterval = 0;
-    std::uint32_t readTotalMultiplier = 0;
-    std::uint32_t readTotalConstant = 0;
-    std::uint32_t writeTotalMultiplier = 0;
-    std::uint32_t writeTotalConstant = 0;
-    bool operator==(const LineTimeouts&) const = default;
-};
-
-inline constexpr std::size_t kReplyCapacity = 31;
-
-class Sio : public LineTransport {
+class Sio : public Line {
 public:
     // Every wait of the port watches `stop`, the stop event of the session it serves,
     // which outlives the port.
@@ -46,24 +25,11 @@ public:
     // A port of its own stop event, as a tool that opens one port without a session does.
     Sio() : ownStop_(std::make_unique<StopEvent>()), stop_(*ownStop_) {}
 
-    // Settings: read by Open (line format) or by every Transact (adapter mode, which the
-    // connection check switches while other threads may exchange).
-    std::atomic<std::uint32_t> adapterMode = kAdapterAuto;
-    // Set while the link speaks a protocol without an end character (Modbus RTU).
-    std::atomic<bool> replyEndsAtFirstCharacter = false;
-    std::string portName = "COM1";  // a device path, or "COMn" for /dev/ttyS(n-1)
-    std::uint32_t baudRate = 9600;
-    std::uint32_t parityCode = 3;  // 0 none, 1 even, 2 mark, 3 none, 4 odd, 5 space
-    std::uint32_t stopBits = 1;
-    std::uint32_t dataBits = 8;
-
-    // 0 success; -1 cannot open (or this object already has a port open); -2 state
-    // unreadable, or parity, stop bits or baud rate not supported; -3 data bits outside
-    // 5..8. On -2 and -3 the port stays open, as the caller closes before reopening.
-    int Open();
-    // 0; -2 when not open (a transaction that found the line gone has closed it
-    // already); -1 when purging failed (the port is closed all the same).
-    int Close();
+    // A device path, or "COMn" for /dev/ttyS(n-1). See Line for what Open answers; -1
+    // also when this object has a port open already.
+    int Open(const LineSettings& settings) override;
+    int Close() override;
+    bool Usable() const override;
     // which: 0 receive buffer, 1 transmit buffer, 2 both, others nothing. 0 success,
     // -1 failure, -2 not open.
     int Purge(int which);
@@ -74,14 +40,13 @@ public:
     int Listen(std::string& reply) override;
 
     bool isOpen() const;
-    bool stateReadable() const;
     StopEvent& stopEvent() { return stop_; }
 
     float characterTime() const;            // ms per character
     std::uint16_t responseTimeout() const;  // ms
-    LineTimeouts lineTimeouts() const;
+    LineTimeouts timeouts() const override;
     // False when the port is not open.
-    bool applyLineTimeouts(const LineTimeouts& timeouts);
+    bool applyTimeouts(const LineTimeouts& timeouts) override;
 
 private:
     int purge(int which);

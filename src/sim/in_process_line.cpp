@@ -17,7 +17,9 @@ std::optional<Parity> portParity(std::uint32_t code) {
 
 }  // namespace
 
-int InProcessLine::Open() {
+int InProcessLine::Open(const vantor::LineSettings& settings) {
+    settings_ = settings;
+    if (settings.adapterMode) setAdapterMode(*settings.adapterMode);
     open_ = openResult == 0;
     return openResult;
 }
@@ -29,10 +31,11 @@ int InProcessLine::Close() {
 }
 
 bool InProcessLine::hears() const {
-    if (adapterNeeded && port_.adapterMode != *adapterNeeded) return false;
-    const LineSettings& line = module_.module().settings().line;
-    return static_cast<int>(port_.baudRate) == line.baud && portParity(port_.parityCode) == line.parity &&
-           static_cast<int>(port_.dataBits) == line.dataBits && static_cast<int>(port_.stopBits) == line.stopBits;
+    if (adapterNeeded && adapterMode() != *adapterNeeded) return false;
+    const sim::LineSettings& line = module_.module().settings().line;
+    return static_cast<int>(settings_.baudRate) == line.baud && portParity(settings_.parityCode) == line.parity &&
+           static_cast<int>(settings_.dataBits) == line.dataBits &&
+           static_cast<int>(settings_.stopBits) == line.stopBits;
 }
 
 int InProcessLine::Transact(std::string_view request, std::string& reply) {

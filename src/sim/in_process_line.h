@@ -1,27 +1,28 @@
 #pragma once
-// A virtual module on the link's line without a serial port: it stands in for the port
-// through the link's transport seam. The module hears a request only while the port is
-// set to the character format and speed it listens with and, behind an adapter that
-// needs one, only in that adapter mode; what it does not hear times out.
+// A virtual module on the session's line without a serial port: a line of its own kind.
+// The module hears a request only while the line is open with the character format and
+// speed it listens with and, behind an adapter that needs one, only in that adapter
+// mode; what it does not hear times out.
 
 #include <optional>
 #include <string>
 
-#include "link/line_port.h"
-#include "link/sio.h"
+#include "link/line.h"
 #include "sim/module_line.h"
 
 namespace vantor::sim {
 
-class InProcessLine : public LineTransport, public LinePort {
+class InProcessLine : public Line {
 public:
-    // `port` is the link's serial port object, read for its settings only.
-    InProcessLine(ModuleLine& module, const Sio& port) : module_(module), port_(port) {}
+    explicit InProcessLine(ModuleLine& module) : module_(module) {}
 
     int Transact(std::string_view request, std::string& reply) override;
-    int Open() override;
+    // Takes the settings whatever `openResult` says, as a port takes its name.
+    int Open(const vantor::LineSettings& settings) override;
     int Close() override;
     bool Usable() const override { return open_; }
+    // What the line was opened with last.
+    const vantor::LineSettings& settings() const { return settings_; }
 
     // The adapter mode the module's line works in; none: either.
     std::optional<AdapterMode> adapterNeeded;
@@ -32,7 +33,7 @@ private:
     bool hears() const;
 
     ModuleLine& module_;
-    const Sio& port_;
+    vantor::LineSettings settings_;
     bool open_ = false;
 };
 

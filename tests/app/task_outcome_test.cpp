@@ -24,9 +24,9 @@ namespace vantor {
 namespace {
 
 // The module answers every request but those for the parameters named.
-class DeafToLine : public LineTransport, public LinePort {
+class DeafToLine : public test::PassOnLine {
 public:
-    DeafToLine(test::RecordingLine& line, std::set<std::string> names) : line_(line) {
+    DeafToLine(Line& line, std::set<std::string> names) : PassOnLine(line) {
         for (const std::string& name : names) hashes_.insert(hash_name(name));
     }
     int Transact(std::string_view request, std::string& reply) override {
@@ -35,14 +35,10 @@ public:
             reply.clear();
             return kTransactTimeout;
         }
-        return line_.Transact(request, reply);
+        return PassOnLine::Transact(request, reply);
     }
-    int Open() override { return line_.Open(); }
-    int Close() override { return line_.Close(); }
-    bool Usable() const override { return line_.Usable(); }
 
 private:
-    test::RecordingLine& line_;
     std::set<std::uint16_t> hashes_;
 };
 
@@ -84,8 +80,8 @@ TEST(TaskOutcome, TheStatusBarShowsThePortTheModuleTheLastExchangeAndTheLastTask
     EXPECT_EQ(b.status->taskText(), "Reading from device: accomplished");
 
     test::DeadLine dead;
-    dead.Open();
-    b.bench.doc.device().attachLine(&dead, &dead);
+    dead.Open({});
+    b.bench.doc.session().attachLine(&dead);
     const int total = b.bench.frontEnd.progressRanges.back();
     b.readAll();
     EXPECT_EQ(b.status->connectionText(), connection + " · last exchange: failed");
@@ -98,7 +94,7 @@ TEST(TaskOutcome, TheStatusBarShowsThePortTheModuleTheLastExchangeAndTheLastTask
 TEST(TaskOutcome, AfterAFailedTaskTheViewShowsTheFirstTroubledRow) {
     OutcomeBench b;
     DeafToLine deaf(b.bench.recorder, {"Rs.dL"});
-    b.bench.doc.device().attachLine(&deaf, &deaf);
+    b.bench.doc.session().attachLine(&deaf);
     QTreeView& tree = b.view->tree();
     const gui::ParameterTreeModel& rows = b.view->rows();
     const QModelIndex before = tree.currentIndex();
@@ -117,7 +113,7 @@ TEST(TaskOutcome, AfterAFailedTaskTheViewShowsTheFirstTroubledRow) {
         EXPECT_TRUE(tree.isExpanded(above));
 
     // A read that succeeds leaves the current row where the person put it.
-    b.bench.doc.device().attachLine(&b.bench.recorder, &b.bench.recorder);
+    b.bench.doc.session().attachLine(&b.bench.recorder);
     tree.setCurrentIndex(tree.model()->index(0, 0));
     b.readAll();
     EXPECT_FALSE(b.bench.doc.lastOutcome()->failed());

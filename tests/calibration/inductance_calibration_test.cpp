@@ -13,7 +13,7 @@
 #include "calibration/inductance/limit_pages.h"
 #include "calibration/inductance/user_pages.h"
 #include "calibration_bench.h"
-#include "link/device_io.h"
+#include "link/outcome_text.h"
 #include "models/natural_spline.h"
 #include "params/parameter.h"
 #include "sim/calibration_settings.h"
@@ -57,12 +57,7 @@ float floatOf(const Bytes& data) {
     return value;
 }
 
-std::string busyText() {
-    std::string text;
-    RunOutcome unused;
-    DeviceErrorText(Bytes{sim::kErrBusy}, text, unused);
-    return text;
-}
+std::string busyText() { return DeviceErrorMessage(sim::kErrBusy); }
 
 // The module side as a test wants it: scripted reads, and exchanges of a name the
 // module refuses (busy) from the n-th one on.

@@ -196,8 +196,8 @@ TEST(OffsetAndScaleCalibration, ATimeOutWhilePollingEndsWithTheTimeOutText) {
     b.enterCode();
     ASSERT_TRUE(b.onPage(kOffset));
     test::DeadLine dead;
-    dead.Open();
-    b.bench.doc.device().attachLine(&dead, &dead);
+    dead.Open({});
+    b.bench.doc.session().attachLine(&dead);
     b.click(QWizard::NextButton);
     ASSERT_TRUE(b.onPage(kError));
     EXPECT_EQ(b.errorShown(), Text("IDS_NOCARRIER") + ".\r\n\r\n" + Text("IDS_STRING672"));
@@ -209,8 +209,8 @@ TEST(OffsetAndScaleCalibration, ATimeOutWhilePollingEndsWithTheTimeOutText) {
 TEST(OffsetAndScaleCalibration, ASensorTheModuleDoesNotTakeKeepsTheCodePageWithTheReason) {
     GenericBench b;
     test::DeadLine dead;
-    dead.Open();
-    b.bench.doc.device().attachLine(&dead, &dead);
+    dead.Open({});
+    b.bench.doc.session().attachLine(&dead);
     b.enterCode();
     ASSERT_TRUE(b.onPage(kCode));
     ASSERT_EQ(b.bench.ui.messages.size(), 1u);
@@ -218,7 +218,7 @@ TEST(OffsetAndScaleCalibration, ASensorTheModuleDoesNotTakeKeepsTheCodePageWithT
     EXPECT_EQ(b.bench.ui.messages[0].caption, Text("IDS_STRING656"));
 
     // With the module back, the same Next moves on.
-    b.bench.doc.device().attachLine(&b.bench.recorder, &b.bench.recorder);
+    b.bench.doc.session().attachLine(&b.bench.recorder);
     b.click(QWizard::NextButton);
     EXPECT_TRUE(b.onPage(kOffset));
 }

@@ -51,18 +51,15 @@ TEST(CommunicationThread, RefusesASecondTaskAndTargetsThatDoNotFitTheCode) {
 }
 
 // Passes requests on and presses Cancel once the n-th request has gone out.
-class CancellingLine : public LineTransport, public LinePort {
+class CancellingLine : public test::PassOnLine {
 public:
     CancellingLine(test::RecordingLine& line, Device& device, std::size_t cancelAfter)
-        : line_(line), device_(device), cancelAfter_(cancelAfter) {}
+        : PassOnLine(static_cast<Line&>(line)), line_(line), device_(device), cancelAfter_(cancelAfter) {}
     int Transact(std::string_view request, std::string& reply) override {
         const int result = line_.Transact(request, reply);
         if (line_.sent.size() == cancelAfter_) device_.CancelTask();
         return result;
     }
-    int Open() override { return line_.Open(); }
-    int Close() override { return line_.Close(); }
-    bool Usable() const override { return line_.Usable(); }
 
 private:
     test::RecordingLine& line_;
@@ -73,7 +70,7 @@ private:
 TEST(CommunicationThread, CancelDuringAReadStopsAtTheNextParameter) {
     ThreadBench bench;
     CancellingLine line(bench.recorder, bench.link, 3);
-    bench.link.attachLine(&line, &line);
+    bench.session.attachLine(&line);
     ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadAll, *bench.description.rootBranch));
     const std::optional<TaskOutcome> outcome = bench.link.WaitTask();
 
@@ -151,18 +148,16 @@ TEST(CommunicationThread, ReopensAnUnusablePortForTheTaskAndClosesItAfterwards) 
 
 // A module that answers the first `answered` requests and then falls silent, as one
 // whose power or cable went during a task.
-class FallingSilentLine : public LineTransport, public LinePort {
+class FallingSilentLine : public test::PassOnLine {
 public:
-    FallingSilentLine(test::RecordingLine& line, std::size_t answered) : line_(line), answered_(answered) {}
+    FallingSilentLine(test::RecordingLine& line, std::size_t answered)
+        : PassOnLine(static_cast<Line&>(line)), line_(line), answered_(answered) {}
     int Transact(std::string_view request, std::string& reply) override {
         if (line_.sent.size() < answered_) return line_.Transact(request, reply);
-        line_.sent.push_back({std::string(request), 0});
+        line_.sent.push_back({std::string(request), adapterMode()});
         reply.clear();
         return kTransactTimeout;
     }
-    int Open() override { return line_.Open(); }
-    int Close() override { return line_.Close(); }
-    bool Usable() const override { return line_.Usable(); }
 
 private:
     test::RecordingLine& line_;
@@ -186,7 +181,7 @@ TEST(CommunicationThread, ATaskInWhichParametersFailedSaysHowManyOfHowMany) {
         }
         bench.recorder.sent.clear();
         FallingSilentLine line(bench.recorder, isSingleParameterTask(code) ? 0 : 3);
-        bench.link.attachLine(&line, &line);
+        bench.session.attachLine(&line);
         bench.link.progressTotal = isSingleParameterTask(code) ? 1 : static_cast<int>(bench.parameters.size());
         const bool started = isSingleParameterTask(code) ? bench.link.StartTask(code, bench.named("Addr"))
                                                          : bench.link.StartTask(code, *bench.description.rootBranch);
@@ -210,7 +205,7 @@ TEST(CommunicationThread, ATaskInWhichParametersFailedSaysHowManyOfHowMany) {
 TEST(CommunicationThread, AReadThatLostItsModuleCountsTheUnreadParametersAsFailed) {
     ThreadBench bench;
     FallingSilentLine line(bench.recorder, 3);
-    bench.link.attachLine(&line, &line);
+    bench.session.attachLine(&line);
     const int total = static_cast<int>(bench.parameters.size());
     bench.link.progressTotal = total;
     ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadAll, *bench.description.rootBranch));
@@ -232,7 +227,7 @@ TEST(CommunicationThread, TheLogLineOfAFailedParameterShowsItsError) {
     ASSERT_EQ(bench.link.ReadParameter(addr, false), 0);
     ASSERT_EQ(addr.valueText, "16");
     FallingSilentLine line(bench.recorder, 0);
-    bench.link.attachLine(&line, &line);
+    bench.session.attachLine(&line);
     const std::pair<OperationCode, std::string> cases[] = {
         {OperationCode::ReadOne, "Reading Addr - " + Text("IDS_NOCARRIER")},
         {OperationCode::WriteOne, "  Write: Addr = 16 - " + Text("IDS_NOCARRIER")},
@@ -261,9 +256,9 @@ TEST(CommunicationThread, AWriteOfNoChangeRestartsNothing) {
 
 // A line whose module never answers: a transaction waits until the link's stop event
 // breaks it off, as the serial port does.
-class HangingLine : public LineTransport, public LinePort {
+class HangingLine : public Line {
 public:
-    explicit HangingLine(Sio& sio) : sio_(sio) {}
+    explicit HangingLine(StopEvent& stop) : stop_(stop) {}
     int Transact(std::string_view, std::string& reply) override {
         {
             std::lock_guard lock(mutex_);
@@ -271,9 +266,9 @@ public:
         }
         entered_.notify_all();
         reply.clear();
-        return sio_.stopEvent().waitFor(600'000) ? kTransactFailed : kTransactTimeout;
+        return stop_.waitFor(600'000) ? kTransactFailed : kTransactTimeout;
     }
-    int Open() override { return 0; }
+    int Open(const LineSettings&) override { return 0; }
     int Close() override { return 0; }
     bool Usable() const override { return true; }
     void awaitTransaction() {
@@ -282,7 +277,7 @@ public:
     }
 
 private:
-    Sio& sio_;
+    StopEvent& stop_;
     std::mutex mutex_;
     std::condition_variable entered_;
     bool waiting_ = false;
@@ -290,20 +285,20 @@ private:
 
 TEST(CommunicationThread, StopThreadsEndsAWaitingTransaction) {
     ThreadBench bench;
-    HangingLine hanging(bench.link.sio());
-    bench.link.attachLine(&hanging, &hanging);
+    HangingLine hanging(bench.session.stopEvent());
+    bench.session.attachLine(&hanging);
     Parameter& addr = bench.named("Addr");
     ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadOne, addr));
     hanging.awaitTransaction();
 
     bench.link.StopThreads();
     EXPECT_NE(addr.errorText, "");  // the broken-off read failed
-    EXPECT_FALSE(bench.link.sio().stopEvent().isSet());
+    EXPECT_FALSE(bench.session.stopEvent().isSet());
     EXPECT_FALSE(bench.link.cancelled());
     EXPECT_FALSE(bench.link.WaitTask());  // the thread is gone with its task
 
     // The link works again afterwards: a new task starts the thread anew.
-    bench.link.attachLine(&bench.recorder, &bench.recorder);
+    bench.session.attachLine(&bench.recorder);
     ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadOne, addr));
     const std::optional<TaskOutcome> outcome = bench.link.WaitTask();
     ASSERT_TRUE(outcome);

@@ -66,8 +66,8 @@ struct Bench : ModuleBench<Device> {
 TEST(CheckConnection, NoModuleTriesEveryProtocolInBothAdapterModes) {
     Bench bench(kKq16);
     test::DeadLine dead;
-    test::RecordingLine recorder(dead, dead, bench.link.sio());
-    bench.link.attachLine(&recorder, &recorder);
+    test::RecordingLine recorder(dead);
+    bench.session.attachLine(&recorder);
     bench.link.setProtocolMode(ProtocolMode::ModbusAscii);
     bool portFailed = false;
     EXPECT_FALSE(bench.link.CheckConnection(portFailed));
@@ -110,7 +110,7 @@ TEST(CheckConnection, ModuleBehindAnAdapterDrivenByRts) {
     bench.line.adapterNeeded = kAdapterZk7;
     bool portFailed = false;
     EXPECT_TRUE(bench.link.CheckConnection(portFailed));
-    EXPECT_EQ(bench.link.sio().adapterMode.load(), kAdapterZk7);
+    EXPECT_EQ(bench.session.line().adapterMode(), kAdapterZk7);
     EXPECT_THAT(lineSummary(bench.recorder),
                 ElementsAre("dev/auto x2", "ver/auto x2", "dev/zk7 x1", "tdev/zk7 x1", "ver/zk7 x1"));
 }

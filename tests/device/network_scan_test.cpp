@@ -57,7 +57,7 @@ TEST(NetworkScan, FindsAModuleAt19200AndKeepsTheRate) {
                                                    scanning("19200"),
                                                    {Text("IDS_STRING207"), false}}));
     EXPECT_EQ(bench.bps->valueText, "19200");
-    EXPECT_EQ(bench.link.sio().baudRate, 19200u);
+    EXPECT_EQ(bench.session.lineSettings().baudRate, 19200u);
 }
 
 TEST(NetworkScan, NoModuleAtAnyRateRestoresTheRateFromBefore) {

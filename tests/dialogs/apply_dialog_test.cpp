@@ -159,7 +159,7 @@ TEST(ApplyDialog, WithTheBoxTheProgramFollowsTheModuleSkippingNoDataWithoutItNot
         bench.doc.ApplyNetworkSettings();
 
         EXPECT_EQ(program.GetParameterText("bPS"), follow ? "19200" : "9600");
-        EXPECT_EQ(bench.doc.device().sio().baudRate, follow ? 19200u : 9600u);
+        EXPECT_EQ(bench.doc.session().lineSettings().baudRate, follow ? 19200u : 9600u);
         EXPECT_EQ(program.GetParameterText("Addr"), addressBefore);
         // Following the module keeps the program talking to it.
         Parameter& address = bench.named("Addr");

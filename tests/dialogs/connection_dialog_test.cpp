@@ -65,7 +65,7 @@ TEST(ConnectionDialog, ScanFindsTheModuleAt19200AndKeepsTheRate) {
     ASSERT_TRUE(endedWith(dialog, QDialog::Accepted));
     EXPECT_EQ(status(dialog), text("IDS_STRING207"));
     EXPECT_EQ(bench.doc.networkSettings().GetParameterText("bPS"), "19200");
-    EXPECT_EQ(bench.doc.device().sio().baudRate, 19200u);
+    EXPECT_EQ(bench.doc.session().lineSettings().baudRate, 19200u);
 }
 
 TEST(ConnectionDialog, ConnectWithoutAnAnswerSaysSoAndStaysOpen) {

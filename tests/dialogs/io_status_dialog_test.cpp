@@ -76,7 +76,7 @@ TEST(IoIndicator, LightsAfterItsStateText) {
 struct IoBench {
     explicit IoBench(int model) : bench(model) {
         EXPECT_TRUE(bench.doc.OnNewDocument());
-        bench.doc.device().attachLine(&line, &line);
+        bench.doc.session().attachLine(&line);
     }
     // No exchange of the dialog, polling or writing, runs on the window's thread.
     int exchangesOnWindowThread() const { return line.onWindowThread(); }

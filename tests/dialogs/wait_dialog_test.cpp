@@ -120,8 +120,8 @@ TEST(WaitDialog, AfterAFailedTaskStaysUntilClosedUnlessUnattended) {
         SCOPED_TRACE(c.what);
         WaitBench bench;
         test::DeadLine dead;
-        dead.Open();
-        bench.device().attachLine(&dead, &dead);
+        dead.Open({});
+        bench.doc.session().attachLine(&dead);
         if (c.unattended) {  // a read job of the command line
             bench.doc.session().choices.unattended = true;
             bench.doc.session().choices.saveAfterRead = true;

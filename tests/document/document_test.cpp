@@ -230,7 +230,7 @@ TEST(Document, ApplyCopiesTheModuleNetworkSettingsOnlyAfterTheDialogSaidSo) {
     EXPECT_EQ(program.GetParameterText("Sbit"), "2");
     EXPECT_EQ(program.GetParameterText("LEn"), dataBitsBefore);  // "no data" is not copied
     // The port was opened anew with them.
-    EXPECT_EQ(bench.doc.device().sio().baudRate, 19200u);
+    EXPECT_EQ(bench.doc.session().lineSettings().baudRate, 19200u);
     EXPECT_EQ(bench.frontEnd.viewUpdates, 1);
 }
 

@@ -186,15 +186,14 @@ TEST(NetRS485prgLine, TheLinkGetsNumbersParityCodeAndDevicePath) {
     program.SetParameterText("Sbit", "2");
     program.SetParameterText("Addr", "1000");
     program.SetParameterText("A.Len", "11");
-    program.setAdapterMode(kAdapterModeZk7);
+    program.setAdapterMode(kAdapterZk7);
     const struct {
         const char* parityText;
         std::uint32_t code;
     } parities[] = {{"none", 3}, {"even", 1}, {"ODD", 4}, {"<invalid value>", 3}};
     for (const auto& parity : parities) {
         program.SetParameterText("PrtY", parity.parityText);
-        EXPECT_EQ(program.lineSettings(),
-                  (LineSettings{"/dev/ttyS2", 19200, parity.code, 7, 2, 1000, 11, kAdapterModeZk7}))
+        EXPECT_EQ(program.lineSettings(), (LineSettings{"/dev/ttyS2", 19200, parity.code, 7, 2, 1000, 11, kAdapterZk7}))
             << parity.parityText;
     }
 }

@@ -29,23 +29,25 @@ class ExchangeOverPty : public ::testing::Test {
 protected:
     void SetUp() override {
         device.baseAddress = 16;
-        device.sio().portName = peer.devicePath();
+        settings.portPath = peer.devicePath();
+        session.setLineSettings(settings);
     }
     void TearDown() override { peer.stop(); }
     void serve(PtyPeer::Responder responder, PtyPeer::Splitter splitter = PtyPeer::upToCarriageReturn) {
         peer.start(std::move(responder), std::move(splitter));
-        ASSERT_EQ(device.sio().Open(), 0);
+        ASSERT_EQ(session.line().Open(settings), 0);
     }
     // Requests the peer has read: the echo of the sync line comes back only after
     // everything sent before it was recorded.
     std::size_t requestsSeen() {
         std::string echo;
-        EXPECT_EQ(device.sio().Transact(PtyPeer::kSync, echo), kTransactDone);
+        EXPECT_EQ(session.line().Transact(PtyPeer::kSync, echo), kTransactDone);
         return peer.requestCount();
     }
     bool readAddr(Bytes& data, std::string& error) { return device.ExchangeFrame(1, kAddr, {}, data, error); }
 
     PtyPeer peer;
+    LineSettings settings;
     LinkSession session;
     DeviceIO device{session};
 };
@@ -112,7 +114,7 @@ TEST_F(ExchangeOverPty, VanishedPortEndsTheExchangeAtOnce) {
         requested.set_value();
         return std::string();
     });
-    const std::string port = device.sio().portName;
+    const std::string port = settings.portPath;
     auto exchange = std::async(std::launch::async, [&] {
         Bytes data;
         std::string error;
@@ -126,7 +128,7 @@ TEST_F(ExchangeOverPty, VanishedPortEndsTheExchangeAtOnce) {
     EXPECT_EQ(error, "Serial port " + port + " was closed or disconnected");
     EXPECT_EQ(session.outcome().resultFlags(), 2u);
     EXPECT_EQ(peer.requestCount(), 1u);
-    EXPECT_FALSE(device.sio().isOpen());
+    EXPECT_FALSE(session.line().Usable());
 }
 
 // A module that answers later than the link waits: the reply to one request comes
@@ -208,13 +210,16 @@ TEST_F(ExchangeOverPty, ForeignRequestsOnTheLine) {
 
 // ---- scripted line: conditions a pseudo-terminal cannot produce ---------------------
 
-class ScriptedLine : public LineTransport {
+class ScriptedLine : public Line {
 public:
     struct Step {
         int status;
         std::string reply;
     };
     explicit ScriptedLine(std::vector<Step> steps) : steps_(std::move(steps)) {}
+    int Open(const LineSettings&) override { return 0; }
+    int Close() override { return 0; }
+    bool Usable() const override { return true; }
     // The last step repeats once the script has run out.
     int Transact(std::string_view request, std::string& reply) override {
         requests.emplace_back(request);
@@ -237,7 +242,7 @@ protected:
 
 TEST_F(ExchangeOverScript, SerialErrorsAreRetriedSeventeenTimes) {
     ScriptedLine line({{kTransactLineError, ""}});
-    device.setTransport(&line);
+    session.attachLine(&line);
     Bytes data;
     std::string error;
     EXPECT_FALSE(device.ExchangeFrame(1, kAddr, {}, data, error));
@@ -247,7 +252,7 @@ TEST_F(ExchangeOverScript, SerialErrorsAreRetriedSeventeenTimes) {
 
     ScriptedLine recovers(
         {{kTransactLineError, ""}, {kTransactLineError, ""}, {kTransactDone, replyFrame(kAddr, {7})}});
-    device.setTransport(&recovers);
+    session.attachLine(&recovers);
     EXPECT_TRUE(device.ExchangeFrame(1, kAddr, {}, data, error));
     EXPECT_EQ(data, Bytes{7});
     EXPECT_EQ(recovers.requests.size(), 3u);
@@ -257,8 +262,8 @@ TEST_F(ExchangeOverScript, DisconnectedLineIsNotTriedAgain) {
     // Not even APLY, which trusts no reply, counts as done on a line that is gone.
     for (const std::uint16_t hash : {kAddr, kHashApply}) {
         ScriptedLine gone({{kTransactDisconnected, ""}});
-        device.setTransport(&gone);
-        device.sio().portName = "/dev/ttyUSB0";
+        session.attachLine(&gone);
+        session.setLineSettings(test::lineAt("/dev/ttyUSB0"));
         Bytes data;
         std::string error;
         EXPECT_FALSE(device.ExchangeFrame(hash == kAddr, hash, {}, data, error)) << hash;
@@ -288,7 +293,7 @@ TEST_F(ExchangeOverScript, RejectedReplies) {
     for (const auto& c : cases)
         for (const int requestBit : {1, 0}) {
             ScriptedLine line({{kTransactDone, c.reply}});
-            device.setTransport(&line);
+            session.attachLine(&line);
             Bytes data;
             std::string error;
             EXPECT_FALSE(device.ExchangeFrame(requestBit, kAddr, requestBit ? Bytes{} : Bytes{7}, data, error))
@@ -302,7 +307,7 @@ TEST_F(ExchangeOverScript, OneDamagedReplyToAReadIsAskedAgain) {
     std::string badSum = replyFrame(kAddr, {1});
     badSum[5] = 'V';
     ScriptedLine line({{kTransactDone, badSum}, {kTransactDone, replyFrame(kAddr, {2})}});
-    device.setTransport(&line);
+    session.attachLine(&line);
     Bytes data;
     std::string error;
     EXPECT_TRUE(device.ExchangeFrame(1, kAddr, {}, data, error)) << error;
@@ -328,7 +333,7 @@ TEST_F(ExchangeOverScript, AReplyForAnotherIndexOrAddressIsRefused) {
         DeviceIO fresh(freshSession);  // no earlier requests whose late replies these could be
         fresh.baseAddress = 16;
         ScriptedLine line({{kTransactDone, c.reply}});
-        fresh.setTransport(&line);
+        freshSession.attachLine(&line);
         Bytes data;
         std::string error;
         EXPECT_EQ(fresh.ExchangeFrame(1, kAddr, Bytes{0, 2}, data, error, 0, 2), c.taken) << c.what;
@@ -344,13 +349,13 @@ TEST_F(ExchangeOverScript, ResultFlagRules) {
     // A reply with a header after an earlier time-out turns "no answer" into 8.
     session.outcome().replaceResultFlags(4);
     ScriptedLine answers({{kTransactDone, replyFrame(kAddr, {})}});
-    device.setTransport(&answers);
+    session.attachLine(&answers);
     EXPECT_TRUE(device.ExchangeFrame(1, kAddr, {}, data, error));
     EXPECT_EQ(session.outcome().resultFlags(), 8u);
 
     // A time-out does not replace 8.
     ScriptedLine silent({{kTransactTimeout, ""}});
-    device.setTransport(&silent);
+    session.attachLine(&silent);
     EXPECT_FALSE(device.ExchangeFrame(1, kAddr, {}, data, error));
     EXPECT_EQ(session.outcome().resultFlags(), 8u);
     // ...but replaces any other value.
@@ -361,7 +366,7 @@ TEST_F(ExchangeOverScript, ResultFlagRules) {
 
 TEST_F(ExchangeOverScript, RequestFrameOnTheLine) {
     ScriptedLine line({{kTransactTimeout, ""}});
-    device.setTransport(&line);
+    session.attachLine(&line);
     Bytes data;
     std::string error;
     device.baseAddress = 200;
@@ -442,10 +447,10 @@ TEST_F(ExchangeOverScript, EveryEndHasItsOutcomeAndItsWords) {
          {ExchangeOutcome::RequestTooLong},
          "Request cannot be encrypted ('encode_buffer' function)"},
     };
-    device.sio().portName = "/dev/ttyUSB0";
+    session.setLineSettings(test::lineAt("/dev/ttyUSB0"));
     for (const auto& c : cases) {
         ScriptedLine line({c.step});
-        device.setTransport(&line);
+        session.attachLine(&line);
         Bytes data;
         const ExchangeEnd end = device.ExchangeFrame(1, kAddr, c.request, data, 0, 2);
         EXPECT_EQ(end.outcome, c.end.outcome) << c.what;
@@ -478,14 +483,14 @@ TEST_F(ExchangeOverScript, ForeignStatuses) {
     };
     for (const auto& c : cases) {
         ScriptedLine line(c.steps);
-        device.setTransport(&line);
+        session.attachLine(&line);
         Bytes data;
         EXPECT_EQ(device.ExchangeForeign(NativeModeRequest(ProtocolMode::ModbusRtu), data), c.status) << c.what;
         EXPECT_EQ(line.requests.size(), c.sends) << c.what;
     }
 
     ScriptedLine line({{kTransactDone, echo}});
-    device.setTransport(&line);
+    session.attachLine(&line);
     Bytes data;
     device.addressLength = 11;
     EXPECT_EQ(device.ExchangeForeign(NativeModeRequest(ProtocolMode::ModbusRtu), data), kForeignRefused);
@@ -519,15 +524,11 @@ TEST(DeviceErrorTexts, CodesAndTheirTexts) {
         {0xFF, "IDS_STRING255", "Error value not found (Code -1)"},
         {0x40, "IDS_STRING255", "Error value not found (Code  64)"},
     };
-    RunOutcome outcome;
     for (const auto& c : cases) {
-        outcome.replaceResultFlags(2);
-        std::string text;
-        DeviceErrorText(Bytes{c.code, 0x00}, text, outcome);
-        EXPECT_EQ(text, c.text) << int(c.code);
-        EXPECT_EQ(outcome.resultFlags(), 16u);
-        const std::string keyed = Text(c.key);
         const int signedCode = static_cast<std::int8_t>(c.code);
+        const std::string text = ExchangeOutcomeText({ExchangeOutcome::DeviceError, signedCode}, "");
+        EXPECT_EQ(text, c.text) << int(c.code);
+        const std::string keyed = Text(c.key);
         if (c.code >= 0x39 && c.code <= 0x3F)
             EXPECT_EQ(text.substr(0, keyed.size()), keyed);
         else if (std::string(c.key) == "IDS_STRING255")
@@ -535,11 +536,6 @@ TEST(DeviceErrorTexts, CodesAndTheirTexts) {
         else
             EXPECT_EQ(text, keyed);
     }
-    outcome.replaceResultFlags(2);
-    std::string text = "kept";
-    DeviceErrorText({}, text, outcome);
-    EXPECT_EQ(text, "kept");
-    EXPECT_EQ(outcome.resultFlags(), 2u);
 }
 
 // The words of every outcome, the one place the link makes them.

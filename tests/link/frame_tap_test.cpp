@@ -33,11 +33,11 @@ protected:
     explicit TappedExchange(sim::FaultSettings faults = {}, sim::NetworkSettings settings = {16, 8, {}})
         : module(kKq16, test::shippedTable(kKq16), settings, "1.0", clock),
           moduleLine(module, sim::FaultInjector(faults, 1)),
-          line(moduleLine, io.sio()) {
+          line(moduleLine) {
         io.baseAddress = settings.address;
         io.addressLength = settings.addressLength;
-        io.setTransport(&line);
-        line.Open();
+        session.attachLine(&line);
+        line.Open(LineSettings{});
         io.setFrameTap(&tap);
     }
     ~TappedExchange() override { io.setFrameTap(nullptr); }

@@ -124,7 +124,7 @@ TEST_F(Engine, AttributesAreOnlyReadWithoutTheRightToWriteThem) {
     ui.switches[OptionSwitch::SendAttributes] = true;
     ParameterLink link(session, ui);
     EXPECT_FALSE(link.attributeWritingAllowed);
-    link.attachLine(&bench.recorder, &bench.recorder);
+    session.attachLine(&bench.recorder);
     link.baseAddress = 16;
     Param write("Cnt");
     write.valueText = "7";
@@ -239,7 +239,7 @@ TEST_F(Engine, PortAndProtocolModeFirst) {
     EXPECT_TRUE(bench.recorder.sent.empty());
 
     // In a foreign mode every exchange is the native-mode request.
-    bench.line.Open();
+    bench.line.Open(bench.line.settings());
     bench.link.setProtocolMode(ProtocolMode::Dcon);
     EXPECT_EQ(bench.link.ExchangeParameter(1, &cnt), kForeignTimeout);
     EXPECT_EQ(cnt.errorText, "Time-out error");
@@ -339,13 +339,13 @@ TEST_F(Engine, FiveReadTimeoutsStopTheOperation) {
 }
 
 // A line that answers every request alike.
-struct SameAnswerLine : LineTransport, LinePort {
+struct SameAnswerLine : Line {
     SameAnswerLine(int transactStatus, std::string answer) : status(transactStatus), reply(std::move(answer)) {}
     int Transact(std::string_view, std::string& received) override {
         received = reply;
         return status;
     }
-    int Open() override { return 0; }
+    int Open(const LineSettings&) override { return 0; }
     int Close() override { return 0; }
     bool Usable() const override { return true; }
     int status;
@@ -358,7 +358,7 @@ TEST_F(Engine, ForeignTimeOutsCountTowardsTheFive) {
     bench.link.setProtocolMode(ProtocolMode::Dcon);
     Param cnt("Cnt");
     SameAnswerLine garbage(kTransactDone, "?\r");
-    bench.link.attachLine(&garbage, &garbage);
+    bench.session.attachLine(&garbage);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(bench.link.ReadParameter(cnt, true), kForeignIncorrect);
     EXPECT_EQ(cnt.outcome, ExchangeOutcome::ForeignStatus);
     EXPECT_EQ(cnt.outcomeCode, kForeignIncorrect);
@@ -366,12 +366,12 @@ TEST_F(Engine, ForeignTimeOutsCountTowardsTheFive) {
     EXPECT_TRUE(bench.ui.messages.empty());
 
     SameAnswerLine silent(kTransactTimeout, "");
-    bench.link.attachLine(&silent, &silent);
+    bench.session.attachLine(&silent);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(bench.link.ReadParameter(cnt, true), kForeignTimeout);
     EXPECT_EQ(cnt.outcome, ExchangeOutcome::Timeout);
     EXPECT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_TRUE(bench.link.cancelled());
-    bench.link.attachLine(&bench.recorder, &bench.recorder);
+    bench.session.attachLine(&bench.recorder);
 }
 
 TEST_F(Engine, FailuresGoToTheErrorLog) {
@@ -508,16 +508,16 @@ TEST_F(Engine, CompareReadsIntoAScratchCopy) {
 // ---- the port -------------------------------------------------------------------------
 
 TEST_F(Engine, OpenPortTakesTheSettingsAndReportsFailure) {
-    bench.linkSettings = {"/dev/ttyX", 19200, kParityCodeOdd, 7, 2, 300, 11, kAdapterModeZk7};
+    bench.linkSettings = {"/dev/ttyX", 19200, kParityCodeOdd, 7, 2, 300, 11, kAdapterZk7};
     bench.line.openResult = -1;
     EXPECT_EQ(bench.link.OpenPort(true), -1);
-    const Sio& sio = bench.link.sio();
-    EXPECT_EQ(sio.portName, "/dev/ttyX");
-    EXPECT_EQ(sio.baudRate, 19200u);
-    EXPECT_EQ(sio.parityCode, 4u);
-    EXPECT_EQ(sio.dataBits, 7u);
-    EXPECT_EQ(sio.stopBits, 2u);
-    EXPECT_EQ(sio.adapterMode.load(), kAdapterZk7);
+    const LineSettings& opened = bench.line.settings();
+    EXPECT_EQ(opened.portPath, "/dev/ttyX");
+    EXPECT_EQ(opened.baudRate, 19200u);
+    EXPECT_EQ(opened.parityCode, 4u);
+    EXPECT_EQ(opened.dataBits, 7u);
+    EXPECT_EQ(opened.stopBits, 2u);
+    EXPECT_EQ(bench.line.adapterMode(), kAdapterZk7);
     EXPECT_EQ(bench.link.baseAddress.load(), 300);
     EXPECT_EQ(bench.link.addressLength.load(), 11);
     EXPECT_EQ(bench.session.outcome().resultFlags(), 2u);
@@ -540,9 +540,9 @@ TEST_F(Engine, OpenPortTakesTheSettingsAndReportsFailure) {
     bench.linkSettings.parityCode = kParityCodeEven;
     bench.line.openResult = 0;
     EXPECT_EQ(bench.link.OpenPort(true), 0);
-    EXPECT_EQ(sio.dataBits, 8u);
-    EXPECT_EQ(sio.parityCode, 1u);
-    EXPECT_EQ(sio.adapterMode.load(), kAdapterZk7);
+    EXPECT_EQ(opened.dataBits, 8u);
+    EXPECT_EQ(opened.parityCode, 1u);
+    EXPECT_EQ(bench.line.adapterMode(), kAdapterZk7);
     EXPECT_EQ(bench.session.outcome().resultFlags(), 0u);
     EXPECT_TRUE(bench.link.portUsable());
 

@@ -43,8 +43,7 @@ TEST(PtyPeer, AnswersAgainAfterARestart) {
     peer.stop();
     peer.start([](const std::string&) { return std::string("#OK\r"); });
     Sio sio;
-    sio.portName = peer.devicePath();
-    ASSERT_EQ(sio.Open(), 0);
+    ASSERT_EQ(sio.Open(test::lineAt(peer.devicePath())), 0);
     std::string reply;
     EXPECT_EQ(sio.Transact("#HGHGPVMIRPTK\r", reply), kTransactDone);
     EXPECT_EQ(reply, "#OK\r");

@@ -40,17 +40,12 @@ TEST(SioOpen, ReturnCodes) {
     };
     for (const auto& c : cases) {
         Sio sio;
-        sio.portName = peer.devicePath();
-        sio.baudRate = c.baud;
-        sio.parityCode = c.parity;
-        sio.dataBits = c.dataBits;
-        sio.stopBits = c.stopBits;
-        EXPECT_EQ(sio.Open(), c.expected) << c.what;
+        EXPECT_EQ(sio.Open(test::lineAt(peer.devicePath(), c.baud, c.parity, c.dataBits, c.stopBits)), c.expected)
+            << c.what;
         sio.Close();
     }
     Sio missing;
-    missing.portName = "/dev/vantor-no-such-port";
-    EXPECT_EQ(missing.Open(), -1);
+    EXPECT_EQ(missing.Open(test::lineAt("/dev/vantor-no-such-port")), -1);
     EXPECT_FALSE(missing.isOpen());
 }
 
@@ -69,14 +64,9 @@ TEST(SioOpen, TimingsFollowTheCharacterFormat) {
     };
     for (const auto& c : cases) {
         Sio sio;
-        sio.portName = peer.devicePath();
-        sio.baudRate = c.baud;
-        sio.parityCode = c.parity;
-        sio.dataBits = c.dataBits;
-        sio.stopBits = c.stopBits;
-        ASSERT_EQ(sio.Open(), 0) << c.baud;
+        ASSERT_EQ(sio.Open(test::lineAt(peer.devicePath(), c.baud, c.parity, c.dataBits, c.stopBits)), 0) << c.baud;
         EXPECT_NEAR(sio.characterTime(), c.characterTime, 0.0001f) << c.baud;
-        const LineTimeouts t = sio.lineTimeouts();
+        const LineTimeouts t = sio.timeouts();
         EXPECT_EQ(t.readInterval, c.readInterval) << c.baud;
         EXPECT_EQ(t.readTotalMultiplier, c.readMultiplier) << c.baud;
         EXPECT_EQ(t.readTotalConstant, 100u);
@@ -90,37 +80,33 @@ TEST(SioOpen, TimingsFollowTheCharacterFormat) {
 TEST(SioOpen, ClosePurgeAndLineTimeoutsNeedAnOpenPort) {
     PtyPeer peer;
     Sio sio;
-    sio.portName = peer.devicePath();
+    const LineSettings settings = test::lineAt(peer.devicePath());
     EXPECT_EQ(sio.Close(), -2);
     EXPECT_EQ(sio.Purge(2), -2);
-    EXPECT_FALSE(sio.applyLineTimeouts({}));
+    EXPECT_FALSE(sio.applyTimeouts({}));
     std::string reply = "stale";
     EXPECT_EQ(sio.Transact("#\r", reply), kTransactFailed);
     EXPECT_TRUE(reply.empty());
 
-    ASSERT_EQ(sio.Open(), 0);
-    EXPECT_EQ(sio.Open(), -1) << "a second open must not lose the open port";
+    ASSERT_EQ(sio.Open(settings), 0);
+    EXPECT_EQ(sio.Open(settings), -1) << "a second open must not lose the open port";
     for (int which : {0, 1, 2, 3, -1}) EXPECT_EQ(sio.Purge(which), 0) << which;
 
-    LineTimeouts calibration = sio.lineTimeouts();
+    LineTimeouts calibration = sio.timeouts();
     const LineTimeouts opened = calibration;
     calibration.readTotalConstant = 300;
-    EXPECT_TRUE(sio.applyLineTimeouts(calibration));
-    EXPECT_EQ(sio.lineTimeouts(), calibration);
+    EXPECT_TRUE(sio.applyTimeouts(calibration));
+    EXPECT_EQ(sio.timeouts(), calibration);
     EXPECT_EQ(sio.responseTimeout(), 220) << "the reply wait stays as opened";
-    EXPECT_TRUE(sio.applyLineTimeouts(opened));
+    EXPECT_TRUE(sio.applyTimeouts(opened));
     EXPECT_EQ(sio.Close(), 0);
     EXPECT_FALSE(sio.isOpen());
 }
 
 class SioLine : public ::testing::Test {
 protected:
-    void SetUp() override { sio.portName = peer.devicePath(); }
     void TearDown() override { peer.stop(); }
-    void open(std::uint32_t baud = 9600) {
-        sio.baudRate = baud;
-        ASSERT_EQ(sio.Open(), 0);
-    }
+    void open(std::uint32_t baud = 9600) { ASSERT_EQ(sio.Open(test::lineAt(peer.devicePath(), baud)), 0); }
 
     PtyPeer peer;
     Sio sio;
@@ -129,8 +115,8 @@ protected:
 TEST_F(SioLine, ReplyIsCollectedAtTheCarriageReturnInBothAdapterModes) {
     peer.start([](const std::string& request) { return request == "#HGHGPVMIRPTK\r" ? "#HGHCPVMIRHGHGKJ\r" : ""; });
     open();
-    for (std::uint32_t mode : {kAdapterAuto, kAdapterZk7}) {
-        sio.adapterMode = mode;
+    for (AdapterMode mode : {kAdapterAuto, kAdapterZk7}) {
+        sio.setAdapterMode(mode);
         std::string reply;
         EXPECT_EQ(sio.Transact("#HGHGPVMIRPTK\r", reply), kTransactDone) << mode;
         EXPECT_EQ(reply, "#HGHCPVMIRHGHGKJ\r") << mode;
@@ -209,7 +195,7 @@ protected:
     void SetUp() override {
         link = (std::filesystem::temp_directory_path() / ("vantor-sio-link-" + std::to_string(::getpid()))).string();
         pointLinkAt(first);
-        sio.portName = link;
+        settings.portPath = link;
     }
     void TearDown() override { std::filesystem::remove(link); }
     void pointLinkAt(const PtyPeer& peer) {
@@ -219,6 +205,7 @@ protected:
 
     PtyPeer first;
     std::string link;
+    LineSettings settings;
     Sio sio;
 };
 
@@ -228,8 +215,8 @@ TEST_F(SioLineThatVanishes, HangUpEndsTheWaitingTransactionAndThePortOpensAgain)
         requested.set_value();
         return std::string();
     });
-    sio.baudRate = 110;  // a reply wait of seconds: the status shows what ended it
-    ASSERT_EQ(sio.Open(), 0);
+    settings.baudRate = 110;  // a reply wait of seconds: the status shows what ended it
+    ASSERT_EQ(sio.Open(settings), 0);
     auto transaction = std::async(std::launch::async, [&] {
         std::string reply;
         return sio.Transact("#HGHGPVMIRPTK\r", reply);
@@ -242,7 +229,7 @@ TEST_F(SioLineThatVanishes, HangUpEndsTheWaitingTransactionAndThePortOpensAgain)
     PtyPeer second;
     second.start([](const std::string&) { return std::string("#OK\r"); });
     pointLinkAt(second);
-    ASSERT_EQ(sio.Open(), 0);
+    ASSERT_EQ(sio.Open(settings), 0);
     std::string reply;
     EXPECT_EQ(sio.Transact("#HGHGPVMIRPTK\r", reply), kTransactDone);
     EXPECT_EQ(reply, "#OK\r");
@@ -250,7 +237,7 @@ TEST_F(SioLineThatVanishes, HangUpEndsTheWaitingTransactionAndThePortOpensAgain)
 }
 
 TEST_F(SioLineThatVanishes, LineGoneBeforeTheRequest) {
-    ASSERT_EQ(sio.Open(), 0);
+    ASSERT_EQ(sio.Open(settings), 0);
     first.hangUp();
     std::string reply;
     EXPECT_EQ(sio.Transact("#HGHGPVMIRPTK\r", reply), kTransactDisconnected);
@@ -282,7 +269,7 @@ TEST_F(SioLine, ModbusRtuTakesWhatArrivedWithoutAnEndCharacter) {
     // Binary reply with 0xFF bytes, which the line-error marking doubles on the way in.
     const std::string rtuReply("\x10\x05\xF0\xF0\xFF\x00\xBC\x48", 8);
     peer.start([rtuReply](const std::string&) { return rtuReply; }, PtyPeer::fixedLength(8));
-    sio.replyEndsAtFirstCharacter = true;  // as the link sets it for Modbus RTU
+    sio.setReplyEndsAtFirstCharacter(true);  // as the link sets it for Modbus RTU
     open();
     std::string reply;
     EXPECT_EQ(sio.Transact(rtuReply, reply), kTransactDone);

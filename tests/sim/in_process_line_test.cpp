@@ -9,9 +9,10 @@ namespace {
 
 using test::ModuleFixture;
 
-// The port as the link left it: the module's format unless a case changes it.
+// The line opened with the module's format unless a case changes it.
 struct LineBench {
-    LineBench() : moduleLine(fixture.module, FaultInjector({}, 1)), line(moduleLine, port) { line.Open(); }
+    LineBench() : moduleLine(fixture.module, FaultInjector({}, 1)), line(moduleLine) {}
+    void open() { line.Open(settings); }
     std::string ask() {
         std::string reply;
         status = line.Transact(test::request(16, "Cnt", true), reply);
@@ -19,7 +20,7 @@ struct LineBench {
     }
     ModuleFixture fixture;
     ModuleLine moduleLine;
-    Sio port;
+    vantor::LineSettings settings;
     InProcessLine line;
     int status = 0;
 };
@@ -31,18 +32,19 @@ TEST(InProcessLine, ModuleHearsOnlyItsOwnLineFormatAndAdapter) {
         bool heard;
     } cases[] = {
         {"as the module listens", [](LineBench&) {}, true},
-        {"other speed", [](LineBench& b) { b.port.baudRate = 19200; }, false},
-        {"even parity", [](LineBench& b) { b.port.parityCode = 1; }, false},
-        {"parity code 0 is none too", [](LineBench& b) { b.port.parityCode = 0; }, true},
-        {"mark parity", [](LineBench& b) { b.port.parityCode = 2; }, false},
-        {"seven data bits", [](LineBench& b) { b.port.dataBits = 7; }, false},
-        {"two stop bits", [](LineBench& b) { b.port.stopBits = 2; }, false},
+        {"other speed", [](LineBench& b) { b.settings.baudRate = 19200; }, false},
+        {"even parity", [](LineBench& b) { b.settings.parityCode = 1; }, false},
+        {"parity code 0 is none too", [](LineBench& b) { b.settings.parityCode = 0; }, true},
+        {"mark parity", [](LineBench& b) { b.settings.parityCode = 2; }, false},
+        {"seven data bits", [](LineBench& b) { b.settings.dataBits = 7; }, false},
+        {"two stop bits", [](LineBench& b) { b.settings.stopBits = 2; }, false},
         {"adapter the module needs", [](LineBench& b) { b.line.adapterNeeded = kAdapterAuto; }, true},
         {"other adapter", [](LineBench& b) { b.line.adapterNeeded = kAdapterZk7; }, false},
     };
     for (const auto& c : cases) {
         LineBench bench;
         c.change(bench);
+        bench.open();
         const std::string reply = bench.ask();
         EXPECT_EQ(bench.status, c.heard ? kTransactDone : kTransactTimeout) << c.what;
         EXPECT_EQ(!reply.empty(), c.heard) << c.what;
@@ -51,18 +53,19 @@ TEST(InProcessLine, ModuleHearsOnlyItsOwnLineFormatAndAdapter) {
 
 TEST(InProcessLine, ClosedLineAndLongReplies) {
     LineBench bench;
+    bench.open();
     bench.line.Close();
     EXPECT_FALSE(bench.line.Usable());
     EXPECT_EQ(bench.line.Close(), -2);
     bench.ask();
     EXPECT_EQ(bench.status, kTransactFailed);
     bench.line.openResult = -2;
-    EXPECT_EQ(bench.line.Open(), -2);
+    EXPECT_EQ(bench.line.Open(bench.settings), -2);
     EXPECT_FALSE(bench.line.Usable());
 
     // Nine data bytes make a reply longer than the port takes: it arrives cut.
     bench.line.openResult = 0;
-    bench.line.Open();
+    bench.open();
     auto& gain = *bench.fixture.module.parameters().find("Gain");
     gain.type = "string";
     gain.value = Bytes(9, '1');

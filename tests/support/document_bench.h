@@ -54,9 +54,9 @@ struct DocumentBench {
     explicit DocumentBench(int model = kKq16, const sim::FaultSettings& faults = {})
         : module(model, shippedTable(model), {16, 8, {}}, "1.0", clock),
           moduleLine(module, sim::FaultInjector(faults, 1), std::nullopt),
-          line(moduleLine, doc.device().sio()),
-          recorder(line, line, doc.device().sio()) {
-        doc.device().attachLine(&recorder, &recorder);
+          line(moduleLine),
+          recorder(line) {
+        doc.session().attachLine(&recorder);
         doc.device().firmware = {1, 0};
         doc.description().descriptionFile = VANTOR_BIN_DIR "/vantor.dat";
         doc.session().setModel(model);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "elements/line_settings.h"
-#include "link/line_port.h"
+#include "link/line.h"
 #include "link/link_session.h"
 #include "protocol/frame.h"
 #include "protocol/name_hash.h"
@@ -23,22 +23,41 @@
 
 namespace vantor::test {
 
+// Passes every call on to the line it wraps; a test line overrides what it watches. A
+// line that wraps a recorder hands it over as a Line&, as the copy constructor would
+// otherwise be chosen.
+class PassOnLine : public Line {
+public:
+    explicit PassOnLine(Line& line) : line_(line) {}
+    int Transact(std::string_view request, std::string& reply) override { return line_.Transact(request, reply); }
+    int Listen(std::string& reply) override { return line_.Listen(reply); }
+    int Open(const LineSettings& settings) override { return line_.Open(settings); }
+    int Close() override { return line_.Close(); }
+    bool Usable() const override { return line_.Usable(); }
+    AdapterMode adapterMode() const override { return line_.adapterMode(); }
+    void setAdapterMode(AdapterMode mode) override { line_.setAdapterMode(mode); }
+    bool replyEndsAtFirstCharacter() const override { return line_.replyEndsAtFirstCharacter(); }
+    void setReplyEndsAtFirstCharacter(bool ends) override { line_.setReplyEndsAtFirstCharacter(ends); }
+    LineTimeouts timeouts() const override { return line_.timeouts(); }
+    bool applyTimeouts(const LineTimeouts& timeouts) override { return line_.applyTimeouts(timeouts); }
+
+private:
+    Line& line_;
+};
+
 // Passes everything on to the line it wraps and keeps what was sent.
-class RecordingLine : public LineTransport, public LinePort {
+class RecordingLine : public PassOnLine {
 public:
     struct Sent {
         std::string frame;
-        std::uint32_t adapterMode;
+        AdapterMode adapterMode;
     };
 
-    RecordingLine(LineTransport& line, LinePort& port, const Sio& sio) : line_(line), port_(port), sio_(sio) {}
+    explicit RecordingLine(Line& line) : PassOnLine(line) {}
     int Transact(std::string_view request, std::string& reply) override {
-        sent.push_back({std::string(request), sio_.adapterMode});
-        return line_.Transact(request, reply);
+        sent.push_back({std::string(request), adapterMode()});
+        return PassOnLine::Transact(request, reply);
     }
-    int Open() override { return port_.Open(); }
-    int Close() override { return port_.Close(); }
-    bool Usable() const override { return port_.Usable(); }
 
     // The native frames sent, parsed (foreign requests are left out).
     std::vector<ReceivedFrame> frames() const {
@@ -56,21 +75,16 @@ public:
     }
 
     std::vector<Sent> sent;
-
-private:
-    LineTransport& line_;
-    LinePort& port_;
-    const Sio& sio_;
 };
 
 // A line without a module on it: every request times out.
-class DeadLine : public LineTransport, public LinePort {
+class DeadLine : public Line {
 public:
     int Transact(std::string_view, std::string& reply) override {
         reply.clear();
         return open_ ? kTransactTimeout : kTransactFailed;
     }
-    int Open() override {
+    int Open(const LineSettings&) override {
         open_ = true;
         return 0;
     }
@@ -119,9 +133,9 @@ struct ModuleBench {
                          const std::string& firmware = "1.0", sim::NetworkSettings settings = {16, 8, {}})
         : module(model, std::move(table), settings, firmware, clock),
           moduleLine(module, sim::FaultInjector({}, 1), asleep),
-          line(moduleLine, link.sio()),
-          recorder(line, line, link.sio()) {
-        link.attachLine(&recorder, &recorder);
+          line(moduleLine),
+          recorder(line) {
+        session.attachLine(&recorder);
         linkSettings.portPath = "in-process";
         linkSettings.address = settings.address;
         linkSettings.addressLength = settings.addressLength;

@@ -13,7 +13,22 @@
 #include <thread>
 #include <vector>
 
+#include "elements/line_settings.h"
+
 namespace vantor::test {
+
+// Settings that open the line at `path`: 9600 8N1 unless told otherwise.
+inline LineSettings lineAt(const std::string& path, std::uint32_t baudRate = 9600,
+                           std::uint32_t parityCode = kParityCodeNone, std::uint32_t dataBits = 8,
+                           std::uint32_t stopBits = 1) {
+    LineSettings settings;
+    settings.portPath = path;
+    settings.baudRate = baudRate;
+    settings.parityCode = parityCode;
+    settings.dataBits = dataBits;
+    settings.stopBits = stopBits;
+    return settings;
+}
 
 class PtyPeer {
 public:

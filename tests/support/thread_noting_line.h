@@ -10,20 +10,17 @@
 
 namespace vantor::test {
 
-class ThreadNotingLine : public LineTransport, public LinePort {
+class ThreadNotingLine : public PassOnLine {
 public:
-    explicit ThreadNotingLine(RecordingLine& line) : line_(line) {}
+    explicit ThreadNotingLine(Line& line) : PassOnLine(line) {}
     int Transact(std::string_view request, std::string& reply) override {
         {
             std::lock_guard lock(mutex_);
             ++exchanges_;
             if (QThread::currentThread() == qApp->thread()) ++onWindowThread_;
         }
-        return line_.Transact(request, reply);
+        return PassOnLine::Transact(request, reply);
     }
-    int Open() override { return line_.Open(); }
-    int Close() override { return line_.Close(); }
-    bool Usable() const override { return line_.Usable(); }
 
     int exchanges() const {
         std::lock_guard lock(mutex_);
@@ -35,7 +32,6 @@ public:
     }
 
 private:
-    RecordingLine& line_;
     mutable std::mutex mutex_;
     int exchanges_ = 0;
     int onWindowThread_ = 0;

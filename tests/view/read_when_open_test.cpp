@@ -36,7 +36,7 @@ struct ReadWhenOpenBench : DocumentBench {
     ReadWhenOpenBench() {
         if (!doc.OnNewDocument()) throw std::runtime_error("no document");
         ui.switches[OptionSwitch::ReadWhenOpen] = true;
-        doc.device().attachLine(&line, &line);
+        doc.session().attachLine(&line);
     }
     bool readsDone() {
         return QTest::qWaitFor([this] { return view.expansionReader().idle(); }, 20000);

@@ -146,8 +146,8 @@ TEST(TrafficMonitor, ShowsTimeOutsAndPicture) {
     bench.rows();
     const int before = bench.rows();
     test::DeadLine silent;  // the module stops answering
-    bench.doc.device().attachLine(&silent, &silent);
-    silent.Open();
+    bench.doc.session().attachLine(&silent);
+    silent.Open({});
     bench.readAddr();
     const int rows = bench.rows();
     ASSERT_EQ(rows, before + 4);  // the request goes out twice

@@ -31,7 +31,7 @@ constexpr int kKq20 = 18;  // pH or redox, as its sensor type says
 struct ExchangeBench : test::DocumentBench {
     explicit ExchangeBench(int model = test::kKq16) : DocumentBench(model) {
         if (!doc.OnNewDocument()) throw std::runtime_error("no document");
-        doc.device().attachLine(&notingLine, &notingLine);
+        doc.session().attachLine(&notingLine);
         view.fill();
     }
     bool jobsDone() {

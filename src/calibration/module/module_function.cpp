@@ -19,15 +19,15 @@ void callFunction(CalibrationLink& link, QObject* receiver, FunctionCall call,
         [&device, call = std::move(call), reply] {
             // No frame of another thread goes out while the port waits with the short time-out.
             const std::lock_guard frame(device.frameLock());
-            Sio& port = device.sio();
-            const LineTimeouts saved = port.lineTimeouts();
+            Line& line = device.line();
+            const LineTimeouts saved = line.timeouts();
             if (call.readTimeoutMs) {
                 LineTimeouts shortened = saved;
                 shortened.readTotalConstant = *call.readTimeoutMs;
-                port.applyLineTimeouts(shortened);
+                line.applyTimeouts(shortened);
             }
             ExchangeEnd end = device.ExchangeFrame(call.requestBit, hash_name(call.name), call.data, reply->data);
-            if (call.readTimeoutMs) port.applyLineTimeouts(saved);
+            if (call.readTimeoutMs) line.applyTimeouts(saved);
             if (end.succeeded() && reply->data.size() < call.shortestReply) end = {ExchangeOutcome::NotDecoded};
             reply->ok = end.succeeded();
             if (!reply->ok) reply->errorText = device.outcomeText(end);
