@@ -124,7 +124,7 @@ void readWholeTree(benchmark::State& state, CopyingTap* tap) {
     LinkOnModule bench(largestModel());
     state.SetLabel(modelDisplayName(largestModel()) + ", " + std::to_string(bench.tree.parameters.size()) +
                    " parameters" + (tap ? ", tapped" : ""));
-    bench.link.setFrameTap(tap);
+    bench.link.frames().setFrameTap(tap);
     std::int64_t exchanges = 0;
     for (auto _ : state) {
         const ExchangeCounts read = bench.tree.description.rootBranch->ReadValues(bench.link);
@@ -132,7 +132,7 @@ void readWholeTree(benchmark::State& state, CopyingTap* tap) {
         exchanges += read.handled;
         if (tap) tap->records.clear();
     }
-    bench.link.setFrameTap(nullptr);
+    bench.link.frames().setFrameTap(nullptr);
     reportPerExchange(state, exchanges);
 }
 

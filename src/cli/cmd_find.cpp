@@ -41,14 +41,14 @@ int runFind(const Arguments& args) {
     int found = 0;
     for (int address = from; address <= to && !ProgressLine::interrupted(); ++address) {
         progress.show(address - from + 1, to - from + 1, "address " + std::to_string(address));
-        device.baseAddress = address;
+        device.frames().baseAddress = address;
         Parameter dev("dev");
         dev.type = "string";
         // Most addresses are silent: one response time-out each, no second request.
         // A module that answers is identified with the usual retries.
-        device.timeoutAttempts = 1;
+        device.frames().timeoutAttempts = 1;
         const int probed = device.ExchangeParameter(1, &dev);
-        device.timeoutAttempts = kDefaultTimeoutAttempts;
+        device.frames().timeoutAttempts = kDefaultTimeoutAttempts;
         if (probed != 0) continue;
         device.session().setModel(kNoModel);
         const bool known = device.IdentifyDevice(false) & kIdentifyRecognised;

@@ -116,7 +116,7 @@ ModuleSession::ModuleSession()
 
 ModuleSession::~ModuleSession() {
     device().StopThreads();
-    device().setFrameTap(nullptr);
+    device().frames().setFrameTap(nullptr);
     device().CloseLine();
 }
 
@@ -184,7 +184,7 @@ void ModuleSession::finishOptions() {
     device().linkSettingsSource = [this] { return line_; };
     if (g.trace) {
         trace_ = std::make_unique<TraceLines>(document_);
-        device().setFrameTap(trace_.get());
+        device().frames().setFrameTap(trace_.get());
     }
 }
 

@@ -27,11 +27,11 @@ private:
 }  // namespace
 
 void Device::switchAdapterMode() {
-    line().setAdapterMode(line().adapterMode() == kAdapterAuto ? kAdapterZk7 : kAdapterAuto);
+    session().line().setAdapterMode(session().line().adapterMode() == kAdapterAuto ? kAdapterZk7 : kAdapterAuto);
 }
 
 bool Device::wakeUp(ProtocolMode mode) {
-    setProtocolMode(mode);
+    frames().setProtocolMode(mode);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (ExchangeParameter(0, nullptr) == 0) return true;
         switchAdapterMode();
@@ -41,7 +41,7 @@ bool Device::wakeUp(ProtocolMode mode) {
 
 bool Device::CheckConnection(bool& portFailed) {
     std::lock_guard lock(session().linkLock());
-    NativeOnReturn native(*this);
+    NativeOnReturn native(frames());
     // Other failures leave the port as Open left it; the attempts below fail on it.
     if (OpenPort(true) == -1) {
         portFailed = true;
@@ -53,8 +53,8 @@ bool Device::CheckConnection(bool& portFailed) {
     bool acknowledged = false;
     bool keepAdapterMode = false;  // coming back from an acknowledged or a failed wake-up
     for (;;) {
-        if (!keepAdapterMode) line().setAdapterMode(kAdapterAuto);
-        setProtocolMode(ProtocolMode::Native);
+        if (!keepAdapterMode) session().line().setAdapterMode(kAdapterAuto);
+        frames().setProtocolMode(ProtocolMode::Native);
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const int flags = IdentifyDevice(false);
             if (flags & kIdentifyRecognised) {
@@ -70,7 +70,7 @@ bool Device::CheckConnection(bool& portFailed) {
                 switchAdapterMode();
         }
 
-        line().setAdapterMode(kAdapterAuto);
+        session().line().setAdapterMode(kAdapterAuto);
         if (++rounds == kRounds) {
             lastExchange = LastExchange::Failed;
             return false;
@@ -82,7 +82,7 @@ bool Device::CheckConnection(bool& portFailed) {
         }
         for (const ProtocolMode mode : {ProtocolMode::ModbusAscii, ProtocolMode::Dcon}) {
             if (woken) break;
-            line().setAdapterMode(kAdapterAuto);
+            session().line().setAdapterMode(kAdapterAuto);
             woken = wakeUp(mode);
         }
         if (!woken) {

@@ -29,7 +29,6 @@ class DeviceIO {
 public:
     // The session keeps the outcome of this link's runs and outlives the link.
     explicit DeviceIO(LinkSession& session) : session_(session) {}
-    virtual ~DeviceIO() = default;
     DeviceIO(const DeviceIO&) = delete;
     DeviceIO& operator=(const DeviceIO&) = delete;
 

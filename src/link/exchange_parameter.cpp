@@ -46,7 +46,7 @@ ExchangeEnd foreignEnd(int status) {
 }  // namespace
 
 void ParameterLink::setOutcome(Parameter& parameter, const ExchangeEnd& end) const {
-    parameter.SetError(outcomeText(end), end);
+    parameter.SetError(frames_.outcomeText(end), end);
 }
 
 bool ParameterLink::attributesSwitchOn() const { return ui_.option(OptionSwitch::SendAttributes); }
@@ -56,9 +56,9 @@ int ParameterLink::ExchangeParameter(int requestBit, Parameter* parameter, std::
         if (parameter) setOutcome(*parameter, {ExchangeOutcome::PortUnusable});
         return kExchangePortUnusable;
     }
-    if (const ProtocolMode mode = protocolMode(); mode != ProtocolMode::Native) {
+    if (const ProtocolMode mode = frames_.protocolMode(); mode != ProtocolMode::Native) {
         Bytes reply;
-        const int status = ExchangeForeign(NativeModeRequest(mode), reply);
+        const int status = frames_.ExchangeForeign(NativeModeRequest(mode), reply);
         if (parameter) setOutcome(*parameter, foreignEnd(status));
         return status;
     }
@@ -112,8 +112,8 @@ int ParameterLink::exchangeOnWire(int requestBit, Parameter& parameter, bool att
         reportBytes(*report, "IDS_STRING464", data);
     }
     // The module answers an indexed parameter with the index after the value.
-    if (const ExchangeEnd end = ExchangeFrame(requestBit, hash_name(parameter.name), data, reply,
-                                              parameter.addressOffset, parameter.indexed ? kIndexBytes : 0);
+    if (const ExchangeEnd end = frames_.ExchangeFrame(requestBit, hash_name(parameter.name), data, reply,
+                                                      parameter.addressOffset, parameter.indexed ? kIndexBytes : 0);
         !end.succeeded()) {
         setOutcome(parameter, end);
         return kExchangeFrameFailed;
@@ -141,7 +141,7 @@ int ParameterLink::exchangeAttributes(int requestBit, Parameter& parameter) {
     const std::size_t named = attributeBit == 0 ? data.size() - 1 : data.size();
     Bytes reply;
     if (const ExchangeEnd end =
-            ExchangeFrame(attributeBit, kHashAttributes, data, reply, parameter.addressOffset, named);
+            frames_.ExchangeFrame(attributeBit, kHashAttributes, data, reply, parameter.addressOffset, named);
         !end.succeeded()) {
         setOutcome(parameter, end);
         return kExchangeAttributesFailed;

@@ -6,34 +6,34 @@
 namespace vantor {
 
 ParameterLink::ParameterLink(LinkSession& session, UserInterface& ui)
-    : DeviceIO(session), attributeWritingAllowed(session.choices.attributeWriting), ui_(ui) {}
+    : attributeWritingAllowed(session.choices.attributeWriting), session_(session), frames_(session), ui_(ui) {}
 
-bool ParameterLink::portUsable() const { return line().Usable(); }
+bool ParameterLink::portUsable() const { return session_.line().Usable(); }
 
 int ParameterLink::ReopenLine() {
-    Line& port = line();
+    Line& port = session_.line();
     port.Close();
     return port.Open(session().lineSettings());
 }
 
-int ParameterLink::CloseLine() { return line().Close(); }
+int ParameterLink::CloseLine() { return session_.line().Close(); }
 
 void ParameterLink::ConfigureLink(const LineSettings& settings, bool eightDataBits) {
     LineSettings configured = settings;
     if (eightDataBits) configured.dataBits = 8;
     session().setLineSettings(configured);
-    baseAddress = settings.address;
-    addressLength = settings.addressLength;
+    frames_.baseAddress = settings.address;
+    frames_.addressLength = settings.addressLength;
     networkSettingsChanged = false;
 }
 
 int ParameterLink::OpenPort(bool showMessage) {
     std::lock_guard lock(session().linkLock());
-    line().Close();
+    session_.line().Close();
     // Without a source the line keeps the settings it was given by hand.
     if (linkSettingsSource) ConfigureLink(linkSettingsSource(), eightDataBitsOnly);
     const LineSettings settings = session().lineSettings();
-    const int result = line().Open(settings);
+    const int result = session_.line().Open(settings);
     if (result == 0) {
         session().outcome().clearResultBit(kResultPortNotOpened);
         return 0;

@@ -43,11 +43,19 @@ enum ExchangeResult : int {
     kInstantWriteNothing = 1000,
 };
 
-class ParameterLink : public DeviceIO, public ParameterExchange {
+class ParameterLink : public ParameterExchange {
 public:
     // Messages, the progress log and the option switches go to `ui`; `session` keeps the
-    // outcome, the link lock and the front end's choices. Both outlive the link.
+    // line, the outcome, the locks and the front end's choices. Both outlive the link.
     ParameterLink(LinkSession& session, UserInterface& ui);
+    ParameterLink(const ParameterLink&) = delete;
+    ParameterLink& operator=(const ParameterLink&) = delete;
+
+    LinkSession& session() const { return session_; }
+    // The frame layer every parameter goes through; calibration functions and the
+    // traffic monitor use it directly.
+    DeviceIO& frames() { return frames_; }
+    const DeviceIO& frames() const { return frames_; }
 
     bool portUsable() const;
     // The line opened anew with the settings it already holds (none are read), and
@@ -131,6 +139,8 @@ private:
     void noteExchange(int result);
     void fiveReadTimeouts();
 
+    LinkSession& session_;
+    DeviceIO frames_;
     UserInterface& ui_;
 };
 

@@ -189,7 +189,7 @@ TrafficMonitor::TrafficMonitor(CPlimoDoc& document, QWidget* parent)
 }
 
 TrafficMonitor::~TrafficMonitor() {
-    if (tapInstalled_) document_.device().setFrameTap(nullptr);
+    if (tapInstalled_) document_.device().frames().setFrameTap(nullptr);
 }
 
 QWidget* TrafficMonitor::buildControls() {
@@ -228,14 +228,14 @@ void TrafficMonitor::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
     // A minimised main window hides and shows its docks spontaneously: the tap stays.
     if (event->spontaneous() || tapInstalled_) return;
-    document_.device().setFrameTap(queue_.get());
+    document_.device().frames().setFrameTap(queue_.get());
     tapInstalled_ = true;
 }
 
 void TrafficMonitor::hideEvent(QHideEvent* event) {
     QDockWidget::hideEvent(event);
     if (event->spontaneous() || !tapInstalled_) return;
-    document_.device().setFrameTap(nullptr);
+    document_.device().frames().setFrameTap(nullptr);
     tapInstalled_ = false;
     queue_->take();  // what came before the tap went belongs to no one now
 }

@@ -68,11 +68,11 @@ TEST(CheckConnection, NoModuleTriesEveryProtocolInBothAdapterModes) {
     test::DeadLine dead;
     test::RecordingLine recorder(dead);
     bench.session.attachLine(&recorder);
-    bench.link.setProtocolMode(ProtocolMode::ModbusAscii);
+    bench.link.frames().setProtocolMode(ProtocolMode::ModbusAscii);
     bool portFailed = false;
     EXPECT_FALSE(bench.link.CheckConnection(portFailed));
     EXPECT_FALSE(portFailed);
-    EXPECT_EQ(bench.link.protocolMode(), ProtocolMode::Native);
+    EXPECT_EQ(bench.link.frames().protocolMode(), ProtocolMode::Native);
     // Four identifications ("dev" then "ver"), two native-mode requests in each
     // foreign protocol; every request is sent again after its time-out.
     EXPECT_THAT(lineSummary(recorder),
@@ -128,7 +128,7 @@ TEST(CheckConnection, UnknownModuleKeepsTheAdapterMode) {
     EXPECT_EQ(std::vector<std::string>(summary.begin(), summary.begin() + 2),
               (std::vector<std::string>{"dev/auto x1", "ver/auto x1"}));
     EXPECT_EQ(summary[2], "dev/auto x1");
-    EXPECT_EQ(bench.link.protocolMode(), ProtocolMode::Native);
+    EXPECT_EQ(bench.link.frames().protocolMode(), ProtocolMode::Native);
 }
 
 TEST(CheckConnection, WakesAModuleAsleepInEachForeignProtocol) {
@@ -149,7 +149,7 @@ TEST(CheckConnection, WakesAModuleAsleepInEachForeignProtocol) {
         bool portFailed = false;
         EXPECT_TRUE(bench.link.CheckConnection(portFailed)) << int(c.mode);
         EXPECT_EQ(bench.session.model(), kKq15) << int(c.mode);
-        EXPECT_EQ(bench.link.protocolMode(), ProtocolMode::Native);
+        EXPECT_EQ(bench.link.frames().protocolMode(), ProtocolMode::Native);
         EXPECT_EQ(bench.session.outcome().resultFlags() & (1u << kResultNoAnswer), 0u) << int(c.mode);
         auto summary = lineSummary(bench.recorder);
         // After "dev": "tdev" and "ver".

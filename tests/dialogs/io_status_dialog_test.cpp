@@ -82,7 +82,7 @@ struct IoBench {
     int exchangesOnWindowThread() const { return line.onWindowThread(); }
 
     // The module's memory is the worker's while it polls: set and read under the frame lock.
-    std::unique_lock<std::recursive_mutex> holdLine() { return std::unique_lock(bench.doc.device().frameLock()); }
+    std::unique_lock<std::recursive_mutex> holdLine() { return std::unique_lock(bench.doc.session().frameLock()); }
     sim::ModuleParameter& moduleState(const char* name, int offset) {
         auto* found = bench.module.parameters().find(name, std::nullopt, offset);
         if (!found) throw std::runtime_error(std::string("no module parameter ") + name);

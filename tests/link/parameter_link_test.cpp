@@ -125,7 +125,7 @@ TEST_F(Engine, AttributesAreOnlyReadWithoutTheRightToWriteThem) {
     ParameterLink link(session, ui);
     EXPECT_FALSE(link.attributeWritingAllowed);
     session.attachLine(&bench.recorder);
-    link.baseAddress = 16;
+    link.frames().baseAddress = 16;
     Param write("Cnt");
     write.valueText = "7";
     EXPECT_EQ(link.ExchangeParameter(0, &write), 0);
@@ -240,12 +240,12 @@ TEST_F(Engine, PortAndProtocolModeFirst) {
 
     // In a foreign mode every exchange is the native-mode request.
     bench.line.Open(bench.line.settings());
-    bench.link.setProtocolMode(ProtocolMode::Dcon);
+    bench.link.frames().setProtocolMode(ProtocolMode::Dcon);
     EXPECT_EQ(bench.link.ExchangeParameter(1, &cnt), kForeignTimeout);
     EXPECT_EQ(cnt.errorText, "Time-out error");
     EXPECT_EQ(cnt.outcome, ExchangeOutcome::Timeout);
     EXPECT_EQ(bench.recorder.sent.front().frame, WrapForeign(ProtocolMode::Dcon, Bytes{16, 'T', 'A', 'V', 'R'}));
-    bench.link.setProtocolMode(ProtocolMode::Native);
+    bench.link.frames().setProtocolMode(ProtocolMode::Native);
 }
 
 // ---- network name ---------------------------------------------------------------------
@@ -355,7 +355,7 @@ struct SameAnswerLine : Line {
 // In a foreign protocol too, only a module that does not answer counts towards the
 // time-outs in a row; a line that answers what is no message does not.
 TEST_F(Engine, ForeignTimeOutsCountTowardsTheFive) {
-    bench.link.setProtocolMode(ProtocolMode::Dcon);
+    bench.link.frames().setProtocolMode(ProtocolMode::Dcon);
     Param cnt("Cnt");
     SameAnswerLine garbage(kTransactDone, "?\r");
     bench.session.attachLine(&garbage);
@@ -518,8 +518,8 @@ TEST_F(Engine, OpenPortTakesTheSettingsAndReportsFailure) {
     EXPECT_EQ(opened.dataBits, 7u);
     EXPECT_EQ(opened.stopBits, 2u);
     EXPECT_EQ(bench.line.adapterMode(), kAdapterZk7);
-    EXPECT_EQ(bench.link.baseAddress.load(), 300);
-    EXPECT_EQ(bench.link.addressLength.load(), 11);
+    EXPECT_EQ(bench.link.frames().baseAddress.load(), 300);
+    EXPECT_EQ(bench.link.frames().addressLength.load(), 11);
     EXPECT_EQ(bench.session.outcome().resultFlags(), 2u);
     ASSERT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_EQ(bench.ui.messages[0].text,

@@ -112,7 +112,7 @@ TEST(WindowExchanges, TheSensorTypeThatNamesAMeasurementIsReadOffTheWindowsThrea
     ExchangeBench bench(kKq20);
     bench.doc.device().StopThreads();  // the test hands the readings itself
     {
-        std::lock_guard line(bench.doc.device().frameLock());
+        std::lock_guard line(bench.doc.session().frameLock());
         sim::ModuleParameter& sensorType = *bench.module.parameters().find("sen.t");
         sensorType.value = sim::encodeNumber(sensorType, 1);  // redox
     }

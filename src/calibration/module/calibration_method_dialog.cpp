@@ -142,9 +142,9 @@ void CCalibrate1::setInputType() {
         this,
         [&device = document.device(), choice = choice_, inputType, outcome] {
             Bytes reply;
-            outcome->ok =
-                device.ExchangeFrame(0, hash_name(kInputType), InputTypeData(choice.sensorCode, choice.channel), reply,
-                                     outcome->errorText, 0);
+            outcome->ok = device.frames().ExchangeFrame(0, hash_name(kInputType),
+                                                        InputTypeData(choice.sensorCode, choice.channel), reply,
+                                                        outcome->errorText, 0);
             // The tree shows what the module now measures.
             if (inputType && device.ExchangeParameter(1, inputType) != 0 && outcome->ok) {
                 outcome->ok = false;
