@@ -65,11 +65,11 @@ QString ConnectionStatus::taskText() const { return task_->text(); }
 
 void ConnectionStatus::refresh() {
     LineSettings line = document_.networkSettings().lineSettings();
-    if (document_.device().eightDataBitsOnly) line.dataBits = 8;  // as the link opens the port
+    if (document_.link().eightDataBitsOnly) line.dataBits = 8;  // as the link opens the port
     QStringList parts{keyedFormat("IDS_STATUS_PORT", line.portPath.c_str(), line.baudRate, frameFormat(line).c_str())};
     if (const CBaseDevice* model = document_.deviceModel())
         parts << keyedFormat("IDS_STATUS_MODULE", model->DisplayName().c_str(), line.address);
-    switch (document_.device().lastExchange.load()) {
+    switch (document_.link().lastExchange.load()) {
     case ParameterLink::LastExchange::Worked:
         parts << QString::fromStdString(Text("IDS_STATUS_EXCHANGE_WORKED"));
         break;

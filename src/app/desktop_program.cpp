@@ -124,7 +124,7 @@ int CPlimoApp::run() {
     watch.start({info.exitEventName(), commandLineMode}, [&](ExitWatchWake wake) {
         if (wake != ExitWatchWake::ExitEvent) return;
         exitEvent = true;
-        StopLinkForExit(document.device());
+        StopLinkForExit(document.session());
         QMetaObject::invokeMethod(
             &window, [&window] { window.closeUnasked(); }, Qt::QueuedConnection);
     });

@@ -36,19 +36,20 @@ int runFind(const Arguments& args) {
     if (!session.open()) return 1;
 
     Device& device = session.device();
+    DeviceIO& frames = session.link().frames();
     device.catalogueFixed = false;
     ProgressLine progress;
     int found = 0;
     for (int address = from; address <= to && !ProgressLine::interrupted(); ++address) {
         progress.show(address - from + 1, to - from + 1, "address " + std::to_string(address));
-        device.frames().baseAddress = address;
+        frames.baseAddress = address;
         Parameter dev("dev");
         dev.type = "string";
         // Most addresses are silent: one response time-out each, no second request.
         // A module that answers is identified with the usual retries.
-        device.frames().timeoutAttempts = 1;
-        const int probed = device.ExchangeParameter(1, &dev);
-        device.frames().timeoutAttempts = kDefaultTimeoutAttempts;
+        frames.timeoutAttempts = 1;
+        const int probed = session.link().ExchangeParameter(1, &dev);
+        frames.timeoutAttempts = kDefaultTimeoutAttempts;
         if (probed != 0) continue;
         device.session().setModel(kNoModel);
         const bool known = device.IdentifyDevice(false) & kIdentifyRecognised;

@@ -87,7 +87,7 @@ int runGet(const Arguments& args) {
     int status = 0;
     for (const std::string& word : words) {
         Parameter* parameter = lookUp(*session.root(), word);
-        if (parameter && session.device().ReadParameter(*parameter, true) == 0) {
+        if (parameter && session.link().ReadParameter(*parameter, true) == 0) {
             std::printf("%s\t%s\n", parameterLabel(*parameter).c_str(), parameter->valueText.c_str());
             continue;
         }
@@ -114,7 +114,7 @@ int runSet(const Arguments& args) {
     if (!prepare(session)) return 1;
     Parameter* parameter = lookUp(*session.root(), words[0]);
     if (!parameter || !takeValue(*parameter, words[1])) return 1;
-    if (session.device().WriteParameter(*parameter, 1) != 0) {
+    if (session.link().WriteParameter(*parameter, 1) != 0) {
         std::fprintf(stderr, "%s: %s\n", parameterLabel(*parameter).c_str(), parameter->errorText.c_str());
         return 1;
     }

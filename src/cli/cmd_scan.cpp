@@ -51,7 +51,7 @@ int runScan(const Arguments& args) {
     Parameter& rate = *owned;
     settings.appendParameter(std::move(owned));
     Device& device = session.device();
-    device.linkSettingsSource = [&session, &rate] {
+    device.link().linkSettingsSource = [&session, &rate] {
         LineSettings line = session.line();
         line.baudRate = static_cast<std::uint32_t>(std::stoul(rate.valueText));
         return line;

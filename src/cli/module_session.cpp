@@ -75,7 +75,7 @@ struct ModuleSession::Given {
 // --trace: every frame as a line on stderr, written by the thread that exchanged it.
 class ModuleSession::TraceLines : public FrameTap {
 public:
-    explicit TraceLines(CPlimoDoc& document) : trace_(document.description(), document.device().codecContext) {}
+    explicit TraceLines(CPlimoDoc& document) : trace_(document.description(), document.link().codecContext) {}
     void onFrame(const FrameRecord& record) override { std::fprintf(stderr, "%s\n", trace_.line(record).c_str()); }
 
 private:
@@ -90,7 +90,7 @@ std::optional<TaskOutcome> TerminalFrontEnd::RunWaitDialog(OperationCode, Device
     {
         std::lock_guard lock(mutex_);
         line_.emplace();
-        total_ = device.progressTotal;
+        total_ = device.link().progressTotal;
     }
     std::optional<TaskOutcome> outcome = device.WaitTask();
     std::lock_guard lock(mutex_);
@@ -112,12 +112,12 @@ DocumentSetup CommandDocumentSetup(bool talksToModule) {
 
 ModuleSession::ModuleSession()
     : given_(std::make_unique<Given>()),
-      endOnSignal_(document_.session().outcome(), [this] { StopLinkForExit(device()); }) {}
+      endOnSignal_(document_.session().outcome(), [this] { StopLinkForExit(document_.session()); }) {}
 
 ModuleSession::~ModuleSession() {
     device().StopThreads();
-    device().frames().setFrameTap(nullptr);
-    device().CloseLine();
+    link().frames().setFrameTap(nullptr);
+    link().CloseLine();
 }
 
 void ModuleSession::addOptions(cmdline::Scanner& scanner) {
@@ -181,10 +181,10 @@ void ModuleSession::finishOptions() {
         device().catalogueFixed = true;
     }
     // The options hold for this command only: the saved settings stay as they are.
-    device().linkSettingsSource = [this] { return line_; };
+    link().linkSettingsSource = [this] { return line_; };
     if (g.trace) {
         trace_ = std::make_unique<TraceLines>(document_);
-        device().frames().setFrameTap(trace_.get());
+        link().frames().setFrameTap(trace_.get());
     }
 }
 
@@ -193,7 +193,7 @@ bool ModuleSession::open() {
         std::fprintf(stderr, "vantorctl: port %s %s\n", line_.portPath.c_str(), problem.c_str());
         return false;
     }
-    if (device().OpenPort(false) != 0) {
+    if (link().OpenPort(false) != 0) {
         std::fprintf(stderr, "%s\n", FormatText(Text("IDS_STRING164"), line_.portPath).c_str());
         return false;
     }

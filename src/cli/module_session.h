@@ -81,6 +81,7 @@ public:
     int model() const;
     DescBranch* root() const { return document_.rootBranch(); }
     Device& device() { return document_.device(); }
+    ParameterLink& link() { return document_.link(); }
     CPlimoDoc& document() { return document_; }
     ModuleUserInterface& ui() { return ui_; }
     const LineSettings& line() const { return line_; }

@@ -31,9 +31,9 @@ void Device::switchAdapterMode() {
 }
 
 bool Device::wakeUp(ProtocolMode mode) {
-    frames().setProtocolMode(mode);
+    link_.frames().setProtocolMode(mode);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (ExchangeParameter(0, nullptr) == 0) return true;
+        if (link_.ExchangeParameter(0, nullptr) == 0) return true;
         switchAdapterMode();
     }
     return false;
@@ -41,11 +41,11 @@ bool Device::wakeUp(ProtocolMode mode) {
 
 bool Device::CheckConnection(bool& portFailed) {
     std::lock_guard lock(session().linkLock());
-    NativeOnReturn native(frames());
+    NativeOnReturn native(link_.frames());
     // Other failures leave the port as Open left it; the attempts below fail on it.
-    if (OpenPort(true) == -1) {
+    if (link_.OpenPort(true) == -1) {
         portFailed = true;
-        lastExchange = LastExchange::Failed;
+        link_.lastExchange = ParameterLink::LastExchange::Failed;
         return false;
     }
 
@@ -54,13 +54,13 @@ bool Device::CheckConnection(bool& portFailed) {
     bool keepAdapterMode = false;  // coming back from an acknowledged or a failed wake-up
     for (;;) {
         if (!keepAdapterMode) session().line().setAdapterMode(kAdapterAuto);
-        frames().setProtocolMode(ProtocolMode::Native);
+        link_.frames().setProtocolMode(ProtocolMode::Native);
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const int flags = IdentifyDevice(false);
             if (flags & kIdentifyRecognised) {
                 session().outcome().clearResultBit(kResultTransmission);
                 session().outcome().clearResultBit(kResultNotRecognised);
-                lastExchange = LastExchange::Worked;
+                link_.lastExchange = ParameterLink::LastExchange::Worked;
                 return true;
             }
             // A module that answers but is not known stays in the mode it answered in.
@@ -72,7 +72,7 @@ bool Device::CheckConnection(bool& portFailed) {
 
         session().line().setAdapterMode(kAdapterAuto);
         if (++rounds == kRounds) {
-            lastExchange = LastExchange::Failed;
+            link_.lastExchange = ParameterLink::LastExchange::Failed;
             return false;
         }
         bool woken = wakeUp(ProtocolMode::ModbusRtu);

@@ -10,7 +10,8 @@
 
 namespace vantor {
 
-CommunicationThread::CommunicationThread(Device& device) : device_(device), thread_([this] { run(); }) {}
+CommunicationThread::CommunicationThread(Device& device)
+    : device_(device), link_(device.link()), thread_([this] { run(); }) {}
 
 CommunicationThread::~CommunicationThread() { stop(); }
 
@@ -50,7 +51,7 @@ void CommunicationThread::run() {
     SetCurrentThreadPriority(ThreadPriority::AboveNormal);
     for (;;) {
         if (closeBeforeNext_) {
-            device_.CloseLine();
+            link_.CloseLine();
             closeBeforeNext_ = false;
         }
         Task task{};
@@ -78,29 +79,29 @@ void CommunicationThread::run() {
 }
 
 TaskOutcome CommunicationThread::execute(const Task& task) {
-    std::lock_guard linkLock(device_.session().linkLock());
+    std::lock_guard linkLock(link_.session().linkLock());
     TaskOutcome outcome;
     outcome.code = task.code;
-    outcome.total = device_.progressTotal;
-    if (!device_.portUsable()) {
-        device_.ReopenLine();
+    outcome.total = link_.progressTotal;
+    if (!link_.portUsable()) {
+        link_.ReopenLine();
         outcome.portReopened = true;
         closeBeforeNext_ = true;
     }
 
     if (isSingleParameterTask(task.code)) {
-        device_.progressDone = 0;
-        const int result = task.code == OperationCode::ReadOne ? device_.ReadParameter(*task.single, true)
-                                                               : device_.WriteParameter(*task.single, 1);
+        link_.progressDone = 0;
+        const int result = task.code == OperationCode::ReadOne ? link_.ReadParameter(*task.single, true)
+                                                               : link_.WriteParameter(*task.single, 1);
         outcome.counts = {1, result != 0};
     } else if (task.code == OperationCode::ReadAll) {
-        outcome.counts = task.element->ReadValues(device_);
+        outcome.counts = task.element->ReadValues(link_);
     } else if (task.code == OperationCode::Compare) {
-        outcome.counts = task.element->CompareValues(device_);
+        outcome.counts = task.element->CompareValues(link_);
     } else {
-        outcome.counts = task.element->WriteValues(device_, writeModeOf(task.code));
+        outcome.counts = task.element->WriteValues(link_, writeModeOf(task.code));
     }
-    outcome.cancelled = device_.cancelled();
+    outcome.cancelled = link_.cancelled();
     // A read or comparison that the cancel event stopped leaves the parameter it stopped
     // at out of the handled ones although it was asked: counted here, it is not also
     // taken for one never reached.
@@ -112,7 +113,7 @@ TaskOutcome CommunicationThread::execute(const Task& task) {
                         task.code == OperationCode::WriteDefaults || task.code == OperationCode::WriteOne;
     // A write that wrote nothing has nothing for the module to take over.
     if (writes && outcome.counts.handled > 0 && outcome.counts.failed == 0) {
-        const DeviceModelLink* model = device_.deviceModel;
+        const DeviceModelLink* model = link_.deviceModel;
         outcome.restartWanted = model && model->InitAfterWrite();
     }
     commandDone(outcome);
@@ -130,12 +131,12 @@ std::string closingLine(const TaskOutcome& outcome) {
 }  // namespace
 
 void CommunicationThread::commandDone(TaskOutcome& outcome) {
-    UserInterface& ui = device_.userInterface();
-    ui.progressLog("", device_.progressDone);
+    UserInterface& ui = link_.userInterface();
+    ui.progressLog("", link_.progressDone);
     ui.taskDone(closingLine(outcome));
 
-    const bool stopping = device_.session().stopEvent().isSet();
-    if (device_.networkSettingsChanged.exchange(false)) {
+    const bool stopping = link_.session().stopEvent().isSet();
+    if (link_.networkSettingsChanged.exchange(false)) {
         if (!stopping) {
             ui.requestApplyNetworkSettings();
             outcome.applyRequested = true;
@@ -146,11 +147,11 @@ void CommunicationThread::commandDone(TaskOutcome& outcome) {
         if (!outcome.initSent) ui.message(Text("IDS_STRING179") + reason, "", MessageIcon::None, MessageButtons::Ok);
     }
 
-    if (const SessionChoices& choices = device_.session().choices; choices.unattended) {
+    if (const SessionChoices& choices = link_.session().choices; choices.unattended) {
         if (choices.saveAfterRead) ui.requestSaveAfterRead();
-        device_.session().jobDone().set();
+        link_.session().jobDone().set();
     }
-    device_.cancelEvent().reset();
+    link_.cancelEvent().reset();
 }
 
 }  // namespace vantor

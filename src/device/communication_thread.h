@@ -14,6 +14,7 @@
 namespace vantor {
 
 class Device;
+class ParameterLink;
 class ObjectWithParameters;
 class Parameter;
 
@@ -45,6 +46,7 @@ private:
     void commandDone(TaskOutcome& outcome);
 
     Device& device_;
+    ParameterLink& link_;  // the device's
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<Task> pending_;

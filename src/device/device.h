@@ -1,9 +1,9 @@
 #pragma once
-// The document's device link: the exchange engine plus what needs the model catalogue,
-// identifying the connected module ("dev", "ver", "tdev") and recovering a module that
-// does not answer the native protocol (CheckConnection), and the two threads that do
-// the link's long work: the communication thread (tasks of the wait dialog) and the
-// sampling thread (sampled parameters). Both take the link lock before any exchange.
+// The connected module, over a parameter link: what needs the model catalogue,
+// identifying the module ("dev", "ver", "tdev") and recovering one that does not answer
+// the native protocol (CheckConnection), and the two threads that do the link's long
+// work: the communication thread (tasks of the wait dialog) and the sampling thread
+// (sampled parameters). Both take the link lock before any exchange.
 
 #include <atomic>
 #include <memory>
@@ -26,12 +26,17 @@ enum IdentifyFlag : int {
 class CommunicationThread;
 class SamplingThread;
 
-class Device : public ParameterLink {
+class Device {
 public:
-    // `session` and `ui` outlive the device.
-    Device(LinkSession& session, UserInterface& ui);
+    // `link` outlives the device.
+    explicit Device(ParameterLink& link);
     // Stops the threads first: they use the link.
-    ~Device() override;
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    ParameterLink& link() const { return link_; }
+    LinkSession& session() const { return link_.session(); }
 
     // Reads "dev" (and "tdev" for the strain-gauge pair) and "ver": makes the
     // recognised model the current one, unless the person chose one by hand, and keeps
@@ -81,6 +86,7 @@ private:
     bool wakeUp(ProtocolMode mode);
     bool startTask(OperationCode code, ObjectWithParameters* element, Parameter* single);
 
+    ParameterLink& link_;
     std::mutex threadsMutex_;  // guards the two pointers below
     std::unique_ptr<CommunicationThread> communication_;
     std::unique_ptr<SamplingThread> sampling_;

@@ -20,7 +20,7 @@ void collectParameters(const DescBranch& branch, std::vector<Parameter*>& out) {
 
 }  // namespace
 
-Device::Device(LinkSession& session, UserInterface& ui) : ParameterLink(session, ui) {}
+Device::Device(ParameterLink& link) : link_(link) {}
 
 Device::~Device() { StopThreads(); }
 
@@ -37,13 +37,13 @@ bool Device::StartTask(OperationCode code, Parameter& single) {
 bool Device::startTask(OperationCode code, ObjectWithParameters* element, Parameter* single) {
     std::lock_guard lock(threadsMutex_);
     if (communication_ && communication_->busy()) return false;
-    cancelEvent().reset();
-    progressDone = 0;
+    link_.cancelEvent().reset();
+    link_.progressDone = 0;
     if (!communication_) {
         try {
             communication_ = std::make_unique<CommunicationThread>(*this);
         } catch (const std::system_error&) {
-            userInterface().message(Text("IDS_STRING695"), "", MessageIcon::Error, MessageButtons::Ok);
+            link_.userInterface().message(Text("IDS_STRING695"), "", MessageIcon::Error, MessageButtons::Ok);
             return false;
         }
     }
@@ -62,7 +62,7 @@ std::optional<TaskOutcome> Device::WaitTask() {
 }
 
 void Device::CancelTask() {
-    cancelEvent().set();
+    link_.cancelEvent().set();
     session().outcome().replaceResultFlags(1u << kResultCancelled);
 }
 
@@ -72,9 +72,9 @@ int Device::StartScanThread(const DescBranch& scanners, SampleSink sink) {
     std::vector<Parameter*> parameters;
     collectParameters(scanners, parameters);
     try {
-        sampling_ = std::make_unique<SamplingThread>(*this, std::move(parameters), std::move(sink));
+        sampling_ = std::make_unique<SamplingThread>(link_, std::move(parameters), std::move(sink));
     } catch (const std::system_error&) {
-        userInterface().message(Text("IDS_STRING691"), "Error", MessageIcon::Error, MessageButtons::Ok);
+        link_.userInterface().message(Text("IDS_STRING691"), "Error", MessageIcon::Error, MessageButtons::Ok);
         return 1;
     }
     return 0;
@@ -85,13 +85,13 @@ void Device::StopThreads() {
     session().stopEvent().set();
     // A tree walk in progress ends at its next parameter instead of running into the
     // stopped line parameter after parameter.
-    cancelEvent().set();
+    link_.cancelEvent().set();
     if (sampling_) sampling_->stop();
     sampling_.reset();
     if (communication_) communication_->stop();
     communication_.reset();
     session().stopEvent().reset();
-    cancelEvent().reset();
+    link_.cancelEvent().reset();
 }
 
 }  // namespace vantor

@@ -42,8 +42,8 @@ int Device::IdentifyDevice(bool showMessages) {
     std::string errors, information;
     int flags = 0;
 
-    const bool answered = ExchangeParameter(1, &dev) == 0;
-    lastExchange = answered ? LastExchange::Worked : LastExchange::Failed;
+    const bool answered = link_.ExchangeParameter(1, &dev) == 0;
+    link_.lastExchange = answered ? ParameterLink::LastExchange::Worked : ParameterLink::LastExchange::Failed;
     if (!answered) {
         errors += FormatTextArgs("%s 'dev': \n%s\n", Text("IDS_STRING149").c_str(), dev.errorText.c_str());
     } else {
@@ -55,19 +55,20 @@ int Device::IdentifyDevice(bool showMessages) {
             if (found == kStrainGaugeModel) {
                 Parameter variant("tdev");
                 variant.type = Text("IDS_STRING689");
-                if (ExchangeParameter(1, &variant) == 0) found += std::max(variant.EnumIndex(variant.valueText), 0);
+                if (link_.ExchangeParameter(1, &variant) == 0)
+                    found += std::max(variant.EnumIndex(variant.valueText), 0);
             }
             const int chosen = session().model();
             if (catalogueFixed && found != chosen)
-                userInterface().message(Text("IDS_STRING972") + modelDisplayName(found) + Text("IDS_STRING973") +
-                                            modelDisplayName(chosen) + Text("IDS_STRING974"),
-                                        "", MessageIcon::Error, MessageButtons::Ok);
+                link_.userInterface().message(Text("IDS_STRING972") + modelDisplayName(found) + Text("IDS_STRING973") +
+                                                  modelDisplayName(chosen) + Text("IDS_STRING974"),
+                                              "", MessageIcon::Error, MessageButtons::Ok);
             else
                 session().setModel(found);
         }
     }
 
-    if (ExchangeParameter(1, &ver) != 0) {
+    if (link_.ExchangeParameter(1, &ver) != 0) {
         errors += FormatTextArgs("%s 'ver':\n%s\n", Text("IDS_STRING149").c_str(), ver.errorText.c_str());
     } else {
         information += Text("IDS_STRING151") + "  " + ver.valueText + "\n";
@@ -75,9 +76,9 @@ int Device::IdentifyDevice(bool showMessages) {
     }
 
     if (showMessages) {
-        if (!errors.empty()) userInterface().message(errors, "", MessageIcon::Error, MessageButtons::Ok);
+        if (!errors.empty()) link_.userInterface().message(errors, "", MessageIcon::Error, MessageButtons::Ok);
         if (!information.empty())
-            userInterface().message(information, "", MessageIcon::Information, MessageButtons::Ok);
+            link_.userInterface().message(information, "", MessageIcon::Information, MessageButtons::Ok);
     }
     return flags;
 }

@@ -44,18 +44,18 @@ bool NetworkScan::Connect() {
         status_(Text("IDS_STRING207"), false);
         return true;
     }
-    if (!device_.cancelled()) status_(Text("IDS_STRING262"), true);
+    if (!device_.link().cancelled()) status_(Text("IDS_STRING262"), true);
     return false;
 }
 
 bool NetworkScan::Scan() {
     Parameter* rate = settings_.FindParameter(kRateName);
     if (!rate) {
-        if (!device_.cancelled()) status_(Text("IDS_STRING262"), true);
+        if (!device_.link().cancelled()) status_(Text("IDS_STRING262"), true);
         return false;
     }
     const std::string before = rate->valueText;
-    if (!device_.cancelled()) {
+    if (!device_.link().cancelled()) {
         for (const std::string& candidate : offeredRates()) {
             rate->SetValueText(candidate);
             status_(FormatText(Text("IDS_STRING264"), candidate), false);
@@ -64,11 +64,11 @@ bool NetworkScan::Scan() {
                 status_(Text("IDS_STRING207"), false);
                 return true;
             }
-            if (portFailed || device_.cancelled()) break;
+            if (portFailed || device_.link().cancelled()) break;
         }
     }
     rate->SetValueText(before);
-    if (!device_.cancelled()) status_(Text("IDS_STRING262"), true);
+    if (!device_.link().cancelled()) status_(Text("IDS_STRING262"), true);
     return false;
 }
 

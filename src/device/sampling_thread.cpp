@@ -1,12 +1,12 @@
 #include "device/sampling_thread.h"
 
-#include "device/device.h"
+#include "link/parameter_link.h"
 #include "platform/thread_priority.h"
 
 namespace vantor {
 
-SamplingThread::SamplingThread(Device& device, const std::vector<Parameter*>& parameters, SampleSink sink)
-    : device_(device), sink_(std::move(sink)) {
+SamplingThread::SamplingThread(ParameterLink& link, const std::vector<Parameter*>& parameters, SampleSink sink)
+    : link_(link), sink_(std::move(sink)) {
     const auto start = SamplingTimetable::Clock::now();
     for (Parameter* parameter : parameters) timetable_.add(*parameter, start);
     thread_ = std::thread([this] { run(); });
@@ -36,7 +36,7 @@ void SamplingThread::run() {
         const std::vector<Parameter*> due = timetable_.takeDue(SamplingTimetable::Clock::now());
         lock.unlock();
         for (Parameter* parameter : due) {
-            if (device_.session().stopEvent().isSet()) break;
+            if (link_.session().stopEvent().isSet()) break;
             if (parameter->SamplingOn()) read(*parameter);
         }
         lock.lock();
@@ -46,8 +46,8 @@ void SamplingThread::run() {
 void SamplingThread::read(Parameter& parameter) {
     SampledValue sample;
     {
-        std::lock_guard linkLock(device_.session().linkLock());
-        const int result = device_.ExchangeParameter(1, &parameter);
+        std::lock_guard linkLock(link_.session().linkLock());
+        const int result = link_.ExchangeParameter(1, &parameter);
         sample.parameter = &parameter;
         sample.addressOffset = parameter.addressOffset;
         if (result == 0)

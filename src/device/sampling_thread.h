@@ -13,11 +13,11 @@
 
 namespace vantor {
 
-class Device;
+class ParameterLink;
 
 class SamplingThread {
 public:
-    SamplingThread(Device& device, const std::vector<Parameter*>& parameters, SampleSink sink);
+    SamplingThread(ParameterLink& link, const std::vector<Parameter*>& parameters, SampleSink sink);
     ~SamplingThread();
     SamplingThread(const SamplingThread&) = delete;
     SamplingThread& operator=(const SamplingThread&) = delete;
@@ -30,7 +30,7 @@ private:
     void run();
     void read(Parameter& parameter);
 
-    Device& device_;
+    ParameterLink& link_;
     SampleSink sink_;
     SamplingTimetable timetable_;
     std::mutex mutex_;

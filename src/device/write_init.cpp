@@ -15,7 +15,7 @@ bool Device::WriteInit(std::string& reason) {
     Parameter init("INIT");
     init.type = "void";
     init.valueText.clear();  // a new parameter holds "no data", which is never written
-    if (WriteParameter(init, 1) != 0) {
+    if (link_.WriteParameter(init, 1) != 0) {
         reason = init.errorText;
         return false;
     }

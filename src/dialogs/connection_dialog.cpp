@@ -38,7 +38,7 @@ ConnectionDialog::ConnectionDialog(CPlimoDoc& document, Mode mode, QWidget* pare
       exit_(new QPushButton(keyed("IDD_SETUP_CARRIER_IDCANCEL"))),
       worker_(document.device(), document.networkSettings()) {
     setWindowTitle(keyed("IDD_SETUP_CARRIER_CAPTION"));
-    document_.device().cancelEvent().reset();
+    document_.link().cancelEvent().reset();
 
     table_->setModel(&model_);
     const int rows = model_.rowCount();

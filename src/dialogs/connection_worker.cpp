@@ -25,7 +25,7 @@ void ConnectionWorker::request(Request what) {
 }
 
 void ConnectionWorker::stop() {
-    device_.cancelEvent().set();
+    device_.session().cancelEvent().set();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -58,7 +58,7 @@ void ConnectionWorker::run() {
         if (connected) break;
     }
     // The stop is served: the link's next task must not see it.
-    device_.cancelEvent().reset();
+    device_.session().cancelEvent().reset();
     emit finished();
 }
 

@@ -250,7 +250,7 @@ void SingleParameterDialog::execute() {
     busy_ = true;
     execute_->setEnabled(false);
     exchange_ = std::thread([this, job = std::move(exchange)] {
-        job->run(document_.device());
+        job->run(document_.link());
         // Dropped unread should the dialog be gone first.
         QMetaObject::invokeMethod(
             this, [this, lines = job->report()] { showReport(lines); }, Qt::QueuedConnection);

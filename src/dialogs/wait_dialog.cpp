@@ -73,7 +73,7 @@ WaitDialog::WaitDialog(OperationCode code, Device& device, QWidget* parent)
     log_->setUniformItemSizes(true);
     log_->setFocusPolicy(Qt::NoFocus);
     log_->setMinimumSize(480, 180);
-    bar_->setRange(0, device_.progressTotal);
+    bar_->setRange(0, device_.link().progressTotal);
     bar_->setValue(0);
     bar_->setTextVisible(false);
     cancel_->setDefault(true);
@@ -109,14 +109,14 @@ WaitDialog::WaitDialog(OperationCode code, Device& device, QWidget* parent)
 }
 
 WaitDialog::~WaitDialog() {
-    if (!ended_) device_.cancelEvent().set();
+    if (!ended_) device_.session().cancelEvent().set();
     waiter_.join();
 }
 
 void WaitDialog::appendLog(const QString& line, int position) {
     addLine(line);
     showElapsed();
-    const int total = device_.progressTotal;
+    const int total = device_.link().progressTotal;
     if (total == 0) return;
     count_->setText(QString::asprintf(Text("IDS_STRING306").c_str(), position, total));
     bar_->setValue(std::min(position, total));

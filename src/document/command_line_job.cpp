@@ -53,7 +53,7 @@ int RunCommandLineJob(const std::vector<std::string>& arguments, UserInterface& 
     watch.start({info.exitEventName(), true}, [&](ExitWatchWake wake) {
         if (wake != ExitWatchWake::ExitEvent) return;
         exitEvent = true;
-        StopLinkForExit(document.device());
+        StopLinkForExit(document.session());
     });
     if (!exitEvent) runJob(document, ui, settings, file);
     watch.stop();

@@ -44,9 +44,9 @@ bool StartCommandLineDocument(CPlimoDoc& document, StartCommand start, const std
     return true;
 }
 
-void StopLinkForExit(Device& device) {
-    device.cancelEvent().set();
-    device.session().stopEvent().set();
+void StopLinkForExit(LinkSession& session) {
+    session.cancelEvent().set();
+    session.stopEvent().set();
 }
 
 }  // namespace vantor

@@ -10,7 +10,7 @@
 namespace vantor {
 
 class CPlimoDoc;
-class Device;
+class LinkSession;
 
 // The command line's network settings and adapter mode, the connection check, and the
 // document the run starts with: a new one, or the command-line file (a file that cannot
@@ -22,6 +22,6 @@ bool StartCommandLineDocument(CPlimoDoc& document, StartCommand start, const std
 
 // The exit event, on the exit watch's thread: the task stops at its next parameter, a
 // waiting exchange at once.
-void StopLinkForExit(Device& device);
+void StopLinkForExit(LinkSession& session);
 
 }  // namespace vantor

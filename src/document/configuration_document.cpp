@@ -17,16 +17,17 @@ CPlimoDoc::CPlimoDoc(UserInterface& ui, DocumentFrontEnd& frontEnd, DocumentSetu
       frontEnd_(frontEnd),
       setup_(std::move(setup)),
       session_(setup_.sessionChoices()),
-      device_(session_, ui),
+      link_(session_, ui),
+      device_(link_),
       description_(ui) {
     serviceParameters_.InitParameters();
     networkSettings_.InitParameters();
-    device_.linkSettingsSource = [this] { return networkSettings_.lineSettings(); };
-    device_.onDifference = [this](Parameter& configured, const Parameter& module) {
+    link_.linkSettingsSource = [this] { return networkSettings_.lineSettings(); };
+    link_.onDifference = [this](Parameter& configured, const Parameter& module) {
         compare_.AddDifference(configured, module);
     };
     description_.createDeviceModel = [this](int model) { createDeviceModel(model); };
-    device_.onDocumentModified = [this] { setModified(true); };
+    link_.onDocumentModified = [this] { setModified(true); };
     // The installation record; a store that cannot be written is no reason to stop.
     OpenSettings(SettingsScope::MachineWide)->writeString("devices", "Vantor");
 }
@@ -61,7 +62,7 @@ bool CPlimoDoc::OnNewDocument() {
     setModified(false);
     if (exitRequested_ || !RebuildTree(std::nullopt)) return false;
     networkSettings_.ClearChanged();
-    device_.OpenPort(false);
+    link_.OpenPort(false);
     return true;
 }
 
@@ -105,7 +106,7 @@ void CPlimoDoc::OnCloseDocument() {
     Parameter init("INIT");
     init.type = "void";
     init.valueText.clear();
-    device_.ReadParameter(init, false);
+    link_.ReadParameter(init, false);
     dropDeviceModel();
 }
 
@@ -125,14 +126,14 @@ std::string CPlimoDoc::title() const {
 void CPlimoDoc::createDeviceModel(int model) {
     dropDeviceModel();
     deviceModel_ = CreateDeviceModel(model, *this);
-    device_.deviceModel = deviceModel_.get();
-    device_.codecContext = ModelCodecContext(deviceModel_.get());
-    device_.eightDataBitsOnly = dynamic_cast<const CKQ08*>(deviceModel_.get()) != nullptr;
+    link_.deviceModel = deviceModel_.get();
+    link_.codecContext = ModelCodecContext(deviceModel_.get());
+    link_.eightDataBitsOnly = dynamic_cast<const CKQ08*>(deviceModel_.get()) != nullptr;
 }
 
 void CPlimoDoc::dropDeviceModel() {
-    device_.deviceModel = nullptr;
-    device_.codecContext = ModelCodecContext(nullptr);
+    link_.deviceModel = nullptr;
+    link_.codecContext = ModelCodecContext(nullptr);
     deviceModel_.reset();
 }
 
@@ -170,8 +171,8 @@ bool CPlimoDoc::runTask(OperationCode code, DescBranch& branch) {
         return true;
     }
     ui_.waitCursor(true);
-    device_.progressTotal = participants;
-    device_.progressDone = 0;
+    link_.progressTotal = participants;
+    link_.progressDone = 0;
     if (device_.StartTask(code, branch)) lastOutcome_ = frontEnd_.RunWaitDialog(code, device_);
     ui_.waitCursor(false);
     if (lastOutcome_) frontEnd_.TaskEnded(*lastOutcome_);
@@ -180,8 +181,8 @@ bool CPlimoDoc::runTask(OperationCode code, DescBranch& branch) {
 
 bool CPlimoDoc::runSingleTask(OperationCode code, Parameter& parameter) {
     ui_.waitCursor(true);
-    device_.progressTotal = 1;
-    device_.progressDone = 0;
+    link_.progressTotal = 1;
+    link_.progressDone = 0;
     lastOutcome_.reset();
     if (device_.StartTask(code, parameter)) lastOutcome_ = frontEnd_.RunWaitDialog(code, device_);
     ui_.waitCursor(false);

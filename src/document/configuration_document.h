@@ -116,15 +116,15 @@ public:
     ModelExchange& exchange() override { return *this; }
     UserInterface& ui() override { return ui_; }
     bool RunWriteDefaults(DescBranch& root) override;
-    bool HoldsHighestAccessLevel() const override { return device_.attributeWritingAllowed; }
+    bool HoldsHighestAccessLevel() const override { return link_.attributeWritingAllowed; }
     void InitWithConfirmation() override;
     void UpdateAllViews() override { frontEnd_.UpdateAllViews(); }
     void PostReadAll() override { frontEnd_.PostReadAll(); }
     void RunCalibrationProcedure(Calibration kind) override { frontEnd_.RunCalibration(kind); }
 
     // ModelExchange: the single-parameter read and write of the link.
-    int ReadParameter(Parameter& parameter) override { return device_.ReadParameter(parameter, false); }
-    int WriteParameter(Parameter& parameter, int source) override { return device_.WriteParameter(parameter, source); }
+    int ReadParameter(Parameter& parameter) override { return link_.ReadParameter(parameter, false); }
+    int WriteParameter(Parameter& parameter, int source) override { return link_.WriteParameter(parameter, source); }
 
     // The connection this document works through, and what it was set up with.
     LinkSession& session() { return session_; }
@@ -135,6 +135,7 @@ public:
     const CommandLineSettings& commandLine() const { return setup_.commandLine; }
     // The command line's job is over: from now on the program is interactive.
     void EndCommandLineJob();
+    ParameterLink& link() { return link_; }
     Device& device() { return device_; }
     NetRS485prg& networkSettings() { return networkSettings_; }
     CommonParams& serviceParameters() { return serviceParameters_; }
@@ -187,7 +188,8 @@ private:
     DocumentSetup setup_;
     LinkSession session_;          // before the link, which reports its outcome to it
     NetRS485prg networkSettings_;  // before the link: the link reads it until it is gone
-    Device device_;
+    ParameterLink link_;
+    Device device_;  // after the link it works over
     CommonParams serviceParameters_;
     TreeDescription description_;
     std::unique_ptr<CBaseDevice> deviceModel_;

@@ -72,7 +72,7 @@ bool CPlimoDoc::SendApply(bool broadcast) {
     Parameter& apply = deviceModel_->GetApplyParameter();
     const std::int32_t offset = apply.addressOffset;
     if (broadcast) apply.addressOffset = -1;  // address 255
-    const bool taken = device_.WriteParameter(apply, 1) == 0;
+    const bool taken = link_.WriteParameter(apply, 1) == 0;
     apply.addressOffset = offset;
     return taken;
 }
@@ -96,7 +96,7 @@ void CPlimoDoc::copyModuleNetworkSettings() {
         const std::string value = networkBranch()->GetParameterText(name);
         if (value != noData) networkSettings_.SetParameterText(name, value);
     }
-    device_.OpenPort(true);
+    link_.OpenPort(true);
 }
 
 void CPlimoDoc::ApplyDefaultSettings() {
@@ -111,7 +111,7 @@ void CPlimoDoc::CheckConnectionCommand() {
     std::lock_guard linkLock(session_.linkLock());
     // A module restarted or an adapter plugged in again since the port was last used:
     // the check opens the line anew, as a tree task does, instead of failing on it.
-    if (!device_.portUsable()) device_.ReopenLine();
+    if (!link_.portUsable()) link_.ReopenLine();
     device_.IdentifyDevice(true);
 }
 

@@ -73,15 +73,15 @@ bool ModuleReview::Compare() {
     std::map<const Parameter*, ModuleSide> differences;
     // The document's own handler still gets every difference: the discrepancy notes
     // stay as a plain comparison leaves them; the list is the report.
-    Device& device = document_.device();
-    auto documentHandler = std::move(device.onDifference);
-    device.onDifference = [&](Parameter& configured, const Parameter& module) {
+    ParameterLink& link = document_.link();
+    auto documentHandler = std::move(link.onDifference);
+    link.onDifference = [&](Parameter& configured, const Parameter& module) {
         differences[&configured] = {module.valueText, module.manufacturerOwned != 0,
                                     module.hasAttributes && !module.editable};
         if (documentHandler) documentHandler(configured, module);
     };
     const bool ran = document_.Compare(TreeScope::WholeTree, false);
-    device.onDifference = std::move(documentHandler);
+    link.onDifference = std::move(documentHandler);
     if (!ran) return false;
 
     forEachParameter(*document_.rootBranch(), [&](Parameter& p, const std::string& path) {

@@ -123,7 +123,7 @@ void RowEditing::instantWrite(Parameter& parameter) {
         return;
     }
     auto result = std::make_shared<int>(0);
-    jobs_.run([this, &parameter, result] { *result = document_.device().InstantWrite(parameter); },
+    jobs_.run([this, &parameter, result] { *result = document_.link().InstantWrite(parameter); },
               [this, &parameter, result] {
                   if (parameterChanged) parameterChanged(parameter);
                   if (*result != kInstantWriteNothing && *result != 0)
@@ -157,7 +157,7 @@ bool RowEditing::commitSampledValue(RowNode& row, Parameter& parameter, const st
     // The rows go only after the link jobs are dropped, so the row is still there when
     // the write is back.
     auto written = std::make_shared<bool>(false);
-    jobs_.run([this, &parameter, written] { *written = document_.device().WriteParameter(parameter, 0) == 0; },
+    jobs_.run([this, &parameter, written] { *written = document_.link().WriteParameter(parameter, 0) == 0; },
               [this, &row, &parameter, written] {
                   row.sampled.value = parameter.valueText;
                   row.sampled.error = parameter.errorText;

@@ -97,7 +97,7 @@ void SampledRows::nameMeasurement(const Parameter& measurement) {
     if (!sensorType || sensorType->valueChanged || sensorTypeDue_) return;
     sensorTypeDue_ = true;
     auto read = std::make_shared<bool>(false);
-    jobs_.run([this, sensorType, read] { *read = document_.device().ReadParameter(*sensorType, false) == 0; },
+    jobs_.run([this, sensorType, read] { *read = document_.link().ReadParameter(*sensorType, false) == 0; },
               [this, sensorType, read, parameter = &measurement] {
                   sensorTypeDue_ = false;
                   RowNode* row = model_.rowOf(parameter);

@@ -145,7 +145,7 @@ private:
 TrafficMonitor::TrafficMonitor(CPlimoDoc& document, QWidget* parent)
     : QDockWidget(qText(TextByKey("IDD_TRAFFIC_MONITOR_CAPTION")), parent),
       document_(document),
-      trace_(std::make_unique<FrameTrace>(document.description(), document.device().codecContext)),
+      trace_(std::make_unique<FrameTrace>(document.description(), document.link().codecContext)),
       rows_(new TrafficRows(this)),
       filtered_(new QSortFilterProxyModel(this)),
       table_(new QTableView) {
@@ -189,7 +189,7 @@ TrafficMonitor::TrafficMonitor(CPlimoDoc& document, QWidget* parent)
 }
 
 TrafficMonitor::~TrafficMonitor() {
-    if (tapInstalled_) document_.device().frames().setFrameTap(nullptr);
+    if (tapInstalled_) document_.link().frames().setFrameTap(nullptr);
 }
 
 QWidget* TrafficMonitor::buildControls() {
@@ -228,14 +228,14 @@ void TrafficMonitor::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
     // A minimised main window hides and shows its docks spontaneously: the tap stays.
     if (event->spontaneous() || tapInstalled_) return;
-    document_.device().frames().setFrameTap(queue_.get());
+    document_.link().frames().setFrameTap(queue_.get());
     tapInstalled_ = true;
 }
 
 void TrafficMonitor::hideEvent(QHideEvent* event) {
     QDockWidget::hideEvent(event);
     if (event->spontaneous() || !tapInstalled_) return;
-    document_.device().frames().setFrameTap(nullptr);
+    document_.link().frames().setFrameTap(nullptr);
     tapInstalled_ = false;
     queue_->take();  // what came before the tap went belongs to no one now
 }
@@ -278,7 +278,7 @@ void TrafficMonitor::saveAs() {
 bool TrafficMonitor::saveText(const QString& path) {
     std::string reason;
     if (saveFileAtomically(QFile::encodeName(path).toStdString(), shownText(false).toStdString(), reason)) return true;
-    document_.device().userInterface().message(
+    document_.link().userInterface().message(
         FormatText(Text("IDS_TRACE_SAVE_FAILED"), path.toStdString()) + "\n" + reason, Text("AFX_IDS_APP_TITLE"),
         MessageIcon::Error, MessageButtons::Ok);
     return false;

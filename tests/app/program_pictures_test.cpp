@@ -54,7 +54,7 @@ TEST(ProgramPictures, MainWindowWaitDialogConnectionAndDeviceSelection) {
         // The wait dialog while a read is under way: the task waits for the link lock.
         std::unique_lock link(bench.doc.session().linkLock());
         Device& device = bench.doc.device();
-        device.progressTotal = static_cast<int>(bench.ui.progressLines.size());
+        device.link().progressTotal = static_cast<int>(bench.ui.progressLines.size());
         ASSERT_TRUE(device.StartTask(OperationCode::ReadAll, *bench.doc.rootBranch()));
         gui::WaitDialog wait(OperationCode::ReadAll, device, &window);
         wait.show();

@@ -227,15 +227,15 @@ TEST(OffsetAndScaleCalibration, ASensorTheModuleDoesNotTakeKeepsTheCodePageWithT
 // tree tasks do, and stays open for the rest of the program.
 TEST(OffsetAndScaleCalibration, AnUnusablePortIsOpenedAgainAndLeftUsable) {
     GenericBench b;
-    b.bench.doc.device().CloseLine();
-    ASSERT_FALSE(b.bench.doc.device().portUsable());
+    b.bench.doc.link().CloseLine();
+    ASSERT_FALSE(b.bench.doc.link().portUsable());
     b.enterCode();
     ASSERT_TRUE(b.onPage(kOffset));
     const Lines sent = b.exchanges({"in-t"});
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "w in-t"), 1);
     EXPECT_TRUE(b.bench.ui.messages.empty());
     b.sheet.close();
-    EXPECT_TRUE(b.bench.doc.device().portUsable());
+    EXPECT_TRUE(b.bench.doc.link().portUsable());
 }
 
 TEST(OffsetAndScaleCalibration, RepeatGoesBackToTheCodePageWithEverythingKeptAndExitCloses) {

@@ -18,8 +18,8 @@ TEST(CommunicationThread, ReadsAShippedTreeAndEndsTheTask) {
     ThreadBench bench;
     const int total = static_cast<int>(bench.parameters.size());
     bench.link.progressTotal = total;
-    ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadAll, *bench.description.rootBranch));
-    const std::optional<TaskOutcome> outcome = bench.link.WaitTask();
+    ASSERT_TRUE(bench.device.StartTask(OperationCode::ReadAll, *bench.description.rootBranch));
+    const std::optional<TaskOutcome> outcome = bench.device.WaitTask();
 
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->counts, (ExchangeCounts{total, 0}));
@@ -37,17 +37,17 @@ TEST(CommunicationThread, CommandLineReadJobAsksForTheSaveAndSignalsTheJobDone) 
     bench.session.choices.unattended = true;
     bench.session.choices.saveAfterRead = true;
     bench.session.jobDone().waitFor(0);  // consume the signal the event starts with
-    ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadOne, bench.named("Addr")));
-    ASSERT_TRUE(bench.link.WaitTask());
+    ASSERT_TRUE(bench.device.StartTask(OperationCode::ReadOne, bench.named("Addr")));
+    ASSERT_TRUE(bench.device.WaitTask());
     EXPECT_EQ(bench.ui.saveRequests, 1);
     EXPECT_TRUE(bench.session.jobDone().waitFor(0));
 }
 
 TEST(CommunicationThread, RefusesASecondTaskAndTargetsThatDoNotFitTheCode) {
     ThreadBench bench;
-    EXPECT_FALSE(bench.link.StartTask(OperationCode::ReadOne, *bench.description.rootBranch));
-    EXPECT_FALSE(bench.link.StartTask(OperationCode::ReadAll, bench.named("Addr")));
-    EXPECT_FALSE(bench.link.WaitTask());  // nothing was started
+    EXPECT_FALSE(bench.device.StartTask(OperationCode::ReadOne, *bench.description.rootBranch));
+    EXPECT_FALSE(bench.device.StartTask(OperationCode::ReadAll, bench.named("Addr")));
+    EXPECT_FALSE(bench.device.WaitTask());  // nothing was started
 }
 
 // Passes requests on and presses Cancel once the n-th request has gone out.
@@ -69,10 +69,10 @@ private:
 
 TEST(CommunicationThread, CancelDuringAReadStopsAtTheNextParameter) {
     ThreadBench bench;
-    CancellingLine line(bench.recorder, bench.link, 3);
+    CancellingLine line(bench.recorder, bench.device, 3);
     bench.session.attachLine(&line);
-    ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadAll, *bench.description.rootBranch));
-    const std::optional<TaskOutcome> outcome = bench.link.WaitTask();
+    ASSERT_TRUE(bench.device.StartTask(OperationCode::ReadAll, *bench.description.rootBranch));
+    const std::optional<TaskOutcome> outcome = bench.device.WaitTask();
 
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->cancelled);
@@ -114,12 +114,12 @@ TEST(CommunicationThread, RestartAfterAWriteOnlyWhenTheModelAsks) {
         unknown.type = "int";
         unknown.valueText = "1";
         if (c.failingWrite) {
-            ASSERT_TRUE(bench.link.StartTask(OperationCode::WriteOne, unknown));
+            ASSERT_TRUE(bench.device.StartTask(OperationCode::WriteOne, unknown));
         } else {
             ASSERT_TRUE(bench.named("Rs.dL").SetValue("25"));
-            ASSERT_TRUE(bench.link.StartTask(OperationCode::WriteChanges, *bench.description.rootBranch));
+            ASSERT_TRUE(bench.device.StartTask(OperationCode::WriteChanges, *bench.description.rootBranch));
         }
-        const std::optional<TaskOutcome> outcome = bench.link.WaitTask();
+        const std::optional<TaskOutcome> outcome = bench.device.WaitTask();
         ASSERT_TRUE(outcome);
         EXPECT_EQ(outcome->counts.failed, c.failingWrite ? 1 : 0);
         EXPECT_EQ(outcome->initSent, c.initSent);
@@ -134,14 +134,14 @@ TEST(CommunicationThread, RestartAfterAWriteOnlyWhenTheModelAsks) {
 TEST(CommunicationThread, ReopensAnUnusablePortForTheTaskAndClosesItAfterwards) {
     ThreadBench bench;
     bench.line.Close();
-    ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadOne, bench.named("Addr")));
-    const std::optional<TaskOutcome> first = bench.link.WaitTask();
+    ASSERT_TRUE(bench.device.StartTask(OperationCode::ReadOne, bench.named("Addr")));
+    const std::optional<TaskOutcome> first = bench.device.WaitTask();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->portReopened);
     EXPECT_EQ(first->counts.failed, 0);
     // The next task finds the port closed again and reopens it once more.
-    ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadOne, bench.named("Addr")));
-    const std::optional<TaskOutcome> second = bench.link.WaitTask();
+    ASSERT_TRUE(bench.device.StartTask(OperationCode::ReadOne, bench.named("Addr")));
+    const std::optional<TaskOutcome> second = bench.device.WaitTask();
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->portReopened);
 }
@@ -183,10 +183,10 @@ TEST(CommunicationThread, ATaskInWhichParametersFailedSaysHowManyOfHowMany) {
         FallingSilentLine line(bench.recorder, isSingleParameterTask(code) ? 0 : 3);
         bench.session.attachLine(&line);
         bench.link.progressTotal = isSingleParameterTask(code) ? 1 : static_cast<int>(bench.parameters.size());
-        const bool started = isSingleParameterTask(code) ? bench.link.StartTask(code, bench.named("Addr"))
-                                                         : bench.link.StartTask(code, *bench.description.rootBranch);
+        const bool started = isSingleParameterTask(code) ? bench.device.StartTask(code, bench.named("Addr"))
+                                                         : bench.device.StartTask(code, *bench.description.rootBranch);
         ASSERT_TRUE(started);
-        const std::optional<TaskOutcome> outcome = bench.link.WaitTask();
+        const std::optional<TaskOutcome> outcome = bench.device.WaitTask();
 
         ASSERT_TRUE(outcome);
         EXPECT_TRUE(outcome->failed());
@@ -208,8 +208,8 @@ TEST(CommunicationThread, AReadThatLostItsModuleCountsTheUnreadParametersAsFaile
     bench.session.attachLine(&line);
     const int total = static_cast<int>(bench.parameters.size());
     bench.link.progressTotal = total;
-    ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadAll, *bench.description.rootBranch));
-    const std::optional<TaskOutcome> outcome = bench.link.WaitTask();
+    ASSERT_TRUE(bench.device.StartTask(OperationCode::ReadAll, *bench.description.rootBranch));
+    const std::optional<TaskOutcome> outcome = bench.device.WaitTask();
     ASSERT_TRUE(outcome);
     const auto read = std::count_if(bench.parameters.begin(), bench.parameters.end(), [](const Parameter* p) {
         return p->errorText.empty() && p->valueText != Text("IDS_NODATA");
@@ -234,8 +234,8 @@ TEST(CommunicationThread, TheLogLineOfAFailedParameterShowsItsError) {
     };
     for (const auto& [code, logged] : cases) {
         bench.ui.progressLines.clear();
-        ASSERT_TRUE(bench.link.StartTask(code, addr));
-        ASSERT_TRUE(bench.link.WaitTask());
+        ASSERT_TRUE(bench.device.StartTask(code, addr));
+        ASSERT_TRUE(bench.device.WaitTask());
         ASSERT_FALSE(bench.ui.progressLines.empty());
         EXPECT_EQ(bench.ui.progressLines.front(), logged);
     }
@@ -245,8 +245,8 @@ TEST(CommunicationThread, TheLogLineOfAFailedParameterShowsItsError) {
 TEST(CommunicationThread, AWriteOfNoChangeRestartsNothing) {
     ThreadBench bench;
     bench.model.initAfterWrite = true;
-    ASSERT_TRUE(bench.link.StartTask(OperationCode::WriteChanges, *bench.description.rootBranch));
-    const std::optional<TaskOutcome> outcome = bench.link.WaitTask();
+    ASSERT_TRUE(bench.device.StartTask(OperationCode::WriteChanges, *bench.description.rootBranch));
+    const std::optional<TaskOutcome> outcome = bench.device.WaitTask();
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->counts, ExchangeCounts{});
     EXPECT_FALSE(outcome->initSent);
@@ -288,19 +288,19 @@ TEST(CommunicationThread, StopThreadsEndsAWaitingTransaction) {
     HangingLine hanging(bench.session.stopEvent());
     bench.session.attachLine(&hanging);
     Parameter& addr = bench.named("Addr");
-    ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadOne, addr));
+    ASSERT_TRUE(bench.device.StartTask(OperationCode::ReadOne, addr));
     hanging.awaitTransaction();
 
-    bench.link.StopThreads();
+    bench.device.StopThreads();
     EXPECT_NE(addr.errorText, "");  // the broken-off read failed
     EXPECT_FALSE(bench.session.stopEvent().isSet());
     EXPECT_FALSE(bench.link.cancelled());
-    EXPECT_FALSE(bench.link.WaitTask());  // the thread is gone with its task
+    EXPECT_FALSE(bench.device.WaitTask());  // the thread is gone with its task
 
     // The link works again afterwards: a new task starts the thread anew.
     bench.session.attachLine(&bench.recorder);
-    ASSERT_TRUE(bench.link.StartTask(OperationCode::ReadOne, addr));
-    const std::optional<TaskOutcome> outcome = bench.link.WaitTask();
+    ASSERT_TRUE(bench.device.StartTask(OperationCode::ReadOne, addr));
+    const std::optional<TaskOutcome> outcome = bench.device.WaitTask();
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->counts.failed, 0);
     EXPECT_EQ(addr.valueText, "16");

@@ -56,9 +56,9 @@ std::vector<std::string> tail(std::vector<std::string> all, std::size_t n) {
 }
 
 // A bench of the shipped description of `model`.
-struct Bench : ModuleBench<Device> {
+struct Bench : ModuleBench {
     explicit Bench(int model, std::optional<ProtocolMode> asleep = std::nullopt, const std::string& firmware = "1.0")
-        : ModuleBench<Device>(model, test::shippedTable(model, firmware), asleep, firmware) {}
+        : ModuleBench(model, test::shippedTable(model, firmware), asleep, firmware) {}
 };
 
 // ---- CheckConnection ------------------------------------------------------------------
@@ -70,7 +70,7 @@ TEST(CheckConnection, NoModuleTriesEveryProtocolInBothAdapterModes) {
     bench.session.attachLine(&recorder);
     bench.link.frames().setProtocolMode(ProtocolMode::ModbusAscii);
     bool portFailed = false;
-    EXPECT_FALSE(bench.link.CheckConnection(portFailed));
+    EXPECT_FALSE(bench.device.CheckConnection(portFailed));
     EXPECT_FALSE(portFailed);
     EXPECT_EQ(bench.link.frames().protocolMode(), ProtocolMode::Native);
     // Four identifications ("dev" then "ver"), two native-mode requests in each
@@ -87,7 +87,7 @@ TEST(CheckConnection, PortThatCannotBeOpened) {
     Bench bench(kKq16);
     bench.line.openResult = -1;
     bool portFailed = false;
-    EXPECT_FALSE(bench.link.CheckConnection(portFailed));
+    EXPECT_FALSE(bench.device.CheckConnection(portFailed));
     EXPECT_TRUE(portFailed);
     EXPECT_TRUE(bench.recorder.sent.empty());
     ASSERT_EQ(bench.ui.messages.size(), 1u);
@@ -99,7 +99,7 @@ TEST(CheckConnection, FindsACatalogueModule) {
     bench.session.outcome().replaceResultFlags((1u << kResultTransmission) | (1u << kResultNotRecognised) |
                                                (1u << kResultCancelled));
     bool portFailed = false;
-    EXPECT_TRUE(bench.link.CheckConnection(portFailed));
+    EXPECT_TRUE(bench.device.CheckConnection(portFailed));
     EXPECT_EQ(bench.session.model(), kKq16);
     EXPECT_EQ(bench.session.outcome().resultFlags(), 1u << kResultCancelled);
     EXPECT_THAT(lineSummary(bench.recorder), ElementsAre("dev/auto x1", "tdev/auto x1", "ver/auto x1"));
@@ -109,7 +109,7 @@ TEST(CheckConnection, ModuleBehindAnAdapterDrivenByRts) {
     Bench bench(kKq16);
     bench.line.adapterNeeded = kAdapterZk7;
     bool portFailed = false;
-    EXPECT_TRUE(bench.link.CheckConnection(portFailed));
+    EXPECT_TRUE(bench.device.CheckConnection(portFailed));
     EXPECT_EQ(bench.session.line().adapterMode(), kAdapterZk7);
     EXPECT_THAT(lineSummary(bench.recorder),
                 ElementsAre("dev/auto x2", "ver/auto x2", "dev/zk7 x1", "tdev/zk7 x1", "ver/zk7 x1"));
@@ -119,7 +119,7 @@ TEST(CheckConnection, UnknownModuleKeepsTheAdapterMode) {
     Bench bench(kKq16);
     bench.module.parameters().find("dev")->value = sim::reversedText("xq-99");
     bool portFailed = false;
-    EXPECT_FALSE(bench.link.CheckConnection(portFailed));
+    EXPECT_FALSE(bench.device.CheckConnection(portFailed));
     EXPECT_EQ(bench.session.outcome().resultFlags(), 1u << kResultNotRecognised);
     EXPECT_EQ(bench.session.outcome().exitCode(), 206);
     EXPECT_EQ(bench.session.model(), -1);
@@ -147,7 +147,7 @@ TEST(CheckConnection, WakesAModuleAsleepInEachForeignProtocol) {
         Bench bench(kKq15, c.mode);
         bench.line.adapterNeeded = c.adapter;
         bool portFailed = false;
-        EXPECT_TRUE(bench.link.CheckConnection(portFailed)) << int(c.mode);
+        EXPECT_TRUE(bench.device.CheckConnection(portFailed)) << int(c.mode);
         EXPECT_EQ(bench.session.model(), kKq15) << int(c.mode);
         EXPECT_EQ(bench.link.frames().protocolMode(), ProtocolMode::Native);
         EXPECT_EQ(bench.session.outcome().resultFlags() & (1u << kResultNoAnswer), 0u) << int(c.mode);
@@ -162,7 +162,7 @@ TEST(CheckConnection, WakesAModuleAsleepInEachForeignProtocol) {
 TEST(CheckConnection, ModelWithoutFactoryNetworkValuesAnswersAtTheFactorySettings) {
     Bench bench(kKq07);  // its description gives no network init values
     bool portFailed = false;
-    EXPECT_TRUE(bench.link.CheckConnection(portFailed));
+    EXPECT_TRUE(bench.device.CheckConnection(portFailed));
     EXPECT_EQ(bench.session.model(), kKq07);
 }
 
@@ -170,16 +170,16 @@ TEST(CheckConnection, ModelWithoutFactoryNetworkValuesAnswersAtTheFactorySetting
 
 TEST(IdentifyDevice, ReportsTheModuleAndItsFirmware) {
     Bench bench(kKq16, std::nullopt, "2.15 b");  // a reply carries 8 bytes at most
-    EXPECT_EQ(bench.link.IdentifyDevice(true), kIdentifyAnswered | kIdentifyRecognised);
+    EXPECT_EQ(bench.device.IdentifyDevice(true), kIdentifyAnswered | kIdentifyRecognised);
     EXPECT_EQ(bench.session.model(), kKq16);  // "tdev" 1: the four-channel variant
-    EXPECT_EQ(bench.link.firmware.major, 2);
-    EXPECT_EQ(bench.link.firmware.minor, 15);
+    EXPECT_EQ(bench.device.firmware.major, 2);
+    EXPECT_EQ(bench.device.firmware.minor, 15);
     ASSERT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_EQ(bench.ui.messages[0].text, "Device  kq-15\nFirmware  2.15 b\n");
     EXPECT_EQ(bench.ui.messages[0].icon, MessageIcon::Information);
 
     Bench oneChannel(kKq15);
-    EXPECT_EQ(oneChannel.link.IdentifyDevice(false), 3);
+    EXPECT_EQ(oneChannel.device.IdentifyDevice(false), 3);
     EXPECT_EQ(oneChannel.session.model(), kKq15);
     EXPECT_TRUE(oneChannel.ui.messages.empty());
 }
@@ -187,19 +187,19 @@ TEST(IdentifyDevice, ReportsTheModuleAndItsFirmware) {
 TEST(IdentifyDevice, NoAnswer) {
     Bench bench(kKq16);
     bench.line.adapterNeeded = kAdapterZk7;
-    EXPECT_EQ(bench.link.IdentifyDevice(true), 0);
+    EXPECT_EQ(bench.device.IdentifyDevice(true), 0);
     ASSERT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_EQ(bench.ui.messages[0].text,
               "Parameter error 'dev': \nTime-out error\nParameter error 'ver':\nTime-out error\n");
     EXPECT_EQ(bench.ui.messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(bench.link.firmware.major, -1);
+    EXPECT_EQ(bench.device.firmware.major, -1);
 }
 
 TEST(IdentifyDevice, ModelChosenByHandIsKept) {
     Bench bench(kKq16);
-    bench.link.catalogueFixed = true;
+    bench.device.catalogueFixed = true;
     bench.session.setModel(0);
-    EXPECT_EQ(bench.link.IdentifyDevice(false), 3);
+    EXPECT_EQ(bench.device.IdentifyDevice(false), 3);
     EXPECT_EQ(bench.session.model(), 0);
     ASSERT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_EQ(bench.ui.messages[0].text, "Found device:" + modelDisplayName(kKq16) +
@@ -210,14 +210,14 @@ TEST(IdentifyDevice, ModelChosenByHandIsKept) {
     // The chosen one found: nothing to say.
     bench.ui.messages.clear();
     bench.session.setModel(kKq16);
-    EXPECT_EQ(bench.link.IdentifyDevice(false), 3);
+    EXPECT_EQ(bench.device.IdentifyDevice(false), 3);
     EXPECT_TRUE(bench.ui.messages.empty());
 }
 
 TEST(IdentifyDevice, NameIsMatchedIgnoringCase) {
     Bench bench(kKq16);
     bench.module.parameters().find("dev")->value = sim::reversedText("KQ-07");
-    EXPECT_EQ(bench.link.IdentifyDevice(false), 3);
+    EXPECT_EQ(bench.device.IdentifyDevice(false), 3);
     EXPECT_EQ(bench.session.model(), kKq07);
 
     EXPECT_TRUE(sameDeviceName("ПРИБОР-Ё1", "прибор-ё1"));

@@ -35,7 +35,7 @@ struct ScanBench : test::ThreadBench {
         };
     }
     NetworkScan scan() {
-        return NetworkScan(link, settings, [this](const std::string& text, bool error) {
+        return NetworkScan(device, settings, [this](const std::string& text, bool error) {
             statuses.push_back({text, error});
             if (onStatus) onStatus(text);
         });

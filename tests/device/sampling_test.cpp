@@ -106,11 +106,11 @@ TEST(SamplingThread, ReadsTheSampledParametersOfTheScannersBranch) {
     // scanners[2] and the rest stay off: never read.
 
     SampleCollector collector;
-    ASSERT_EQ(bench.link.StartScanThread(*bench.description.scannersBranch, std::ref(collector)), 0);
-    EXPECT_EQ(bench.link.StartScanThread(*bench.description.scannersBranch, nullptr), 0);  // already running
+    ASSERT_EQ(bench.device.StartScanThread(*bench.description.scannersBranch, std::ref(collector)), 0);
+    EXPECT_EQ(bench.device.StartScanThread(*bench.description.scannersBranch, nullptr), 0);  // already running
     // Before the slower one is first due the faster one is due at most twice.
     std::vector<SampledValue> samples = collector.awaitSamples(4);
-    bench.link.StopThreads();
+    bench.device.StopThreads();
     samples = collector.awaitSamples(0);
 
     std::set<Parameter*> read;

@@ -32,9 +32,9 @@ inline void collectParameters(const DescBranch& branch, std::vector<Parameter*>&
                          [&](DescBranch& sub) { collectParameters(sub, out); });
 }
 
-struct ThreadBench : ModuleBench<Device> {
+struct ThreadBench : ModuleBench {
     explicit ThreadBench(sim::NetworkSettings settings = {16, 8, {}})
-        : ModuleBench<Device>(kKq16, shippedTable(kKq16), std::nullopt, "1.0", settings), description(ui) {
+        : ModuleBench(kKq16, shippedTable(kKq16), std::nullopt, "1.0", settings), description(ui) {
         description.descriptionFile = VANTOR_BIN_DIR "/vantor.dat";
         description.deviceVersion = {1, 0};
         EXPECT_TRUE(description.LoadTreeDescription(kKq16));
@@ -42,7 +42,7 @@ struct ThreadBench : ModuleBench<Device> {
         link.deviceModel = &model;
     }
     ~ThreadBench() {
-        link.StopThreads();
+        device.StopThreads();
         link.deviceModel = nullptr;
     }
 

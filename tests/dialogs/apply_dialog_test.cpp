@@ -29,7 +29,7 @@ struct ApplyBench : test::DocumentBench {
         EXPECT_TRUE(doc.OnNewDocument());
         for (const char* name : kNetworkNames) {
             if (Parameter* setting = doc.networkBranch()->FindParameter(name)) {
-                EXPECT_EQ(doc.device().ReadParameter(*setting, false), 0) << name;
+                EXPECT_EQ(doc.link().ReadParameter(*setting, false), 0) << name;
             }
         }
         recorder.sent.clear();
@@ -39,7 +39,7 @@ struct ApplyBench : test::DocumentBench {
     void writeBaudRate(const char* baud) {
         Parameter& rate = *doc.networkBranch()->FindParameter("bPS");
         ASSERT_TRUE(rate.SetValue(baud));
-        ASSERT_EQ(doc.device().WriteParameter(rate, 1), 0);
+        ASSERT_EQ(doc.link().WriteParameter(rate, 1), 0);
         recorder.sent.clear();
     }
 
@@ -163,7 +163,7 @@ TEST(ApplyDialog, WithTheBoxTheProgramFollowsTheModuleSkippingNoDataWithoutItNot
         EXPECT_EQ(program.GetParameterText("Addr"), addressBefore);
         // Following the module keeps the program talking to it.
         Parameter& address = bench.named("Addr");
-        EXPECT_EQ(bench.doc.device().ReadParameter(address, false) == 0, follow);
+        EXPECT_EQ(bench.doc.link().ReadParameter(address, false) == 0, follow);
     }
 }
 

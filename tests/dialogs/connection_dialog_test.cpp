@@ -37,7 +37,7 @@ void moveModuleTo(test::DocumentBench& bench, const char* baud) {
     ASSERT_TRUE(bench.doc.OnNewDocument());
     Parameter& rate = *bench.doc.networkBranch()->FindParameter("bPS");
     ASSERT_TRUE(rate.SetValue(baud));
-    ASSERT_EQ(bench.doc.device().WriteParameter(rate, 1), 0);
+    ASSERT_EQ(bench.doc.link().WriteParameter(rate, 1), 0);
     ASSERT_TRUE(bench.doc.SendApply(false));
     ASSERT_EQ(bench.module.settings().line.baud, std::stoi(baud));
 }
@@ -52,7 +52,7 @@ TEST(ConnectionDialog, ConnectFindsTheModuleAndEndsWithOk) {
     EXPECT_EQ(status(dialog), text("IDS_STRING207"));
     EXPECT_TRUE(dialog.connected());  // the window then checks the module's model
     EXPECT_FALSE(dialog.exitChosen());
-    EXPECT_FALSE(bench.doc.device().cancelled());  // the link is left ready for its tasks
+    EXPECT_FALSE(bench.doc.link().cancelled());  // the link is left ready for its tasks
 }
 
 TEST(ConnectionDialog, ScanFindsTheModuleAt19200AndKeepsTheRate) {

@@ -394,7 +394,7 @@ TEST(IoStatusDialog, AModuleThatStopsAnsweringLeavesTheDialogUsable) {
     // The module moves to 19200 Bd; the link stays at 9600 and hears nothing more.
     Parameter& rate = *io.bench.doc.networkBranch()->FindParameter("bPS");
     ASSERT_TRUE(rate.SetValue("19200"));
-    ASSERT_EQ(io.bench.doc.device().WriteParameter(rate, 1), 0);
+    ASSERT_EQ(io.bench.doc.link().WriteParameter(rate, 1), 0);
     ASSERT_TRUE(io.bench.doc.SendApply(false));
 
     const QString noAnswer = QString::fromStdString(Text("IDS_NOCARRIER"));

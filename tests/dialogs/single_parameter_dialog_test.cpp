@@ -267,7 +267,7 @@ TEST(SingleParameterSummary, APickedChoiceIsWrittenAsTheTypeSpellsIt) {
 
     auto exchange = SingleExchange::prepare(described, {.name = "Ao.t", .write = true, .writeText = "0-5 mA"});
     ASSERT_NE(exchange, nullptr);
-    exchange->run(bench.doc.device());
+    exchange->run(bench.doc.link());
     ASSERT_EQ(bench.recorder.frames().size(), 1u);
     EXPECT_EQ(bench.recorder.frames().front().data, (std::vector<std::uint8_t>{0x03}));
 }

@@ -31,11 +31,12 @@ QString field(const WaitDialog& dialog, const char* name) { return dialog.findCh
 struct WaitBench : test::DocumentBench {
     WaitBench() { EXPECT_TRUE(doc.OnNewDocument()); }
     Device& device() { return doc.device(); }
+    ParameterLink& link() { return doc.link(); }
 };
 
 TEST(WaitDialog, ShowsTheLogTheCountAndTheBarAndStaysReadableAfterTheTask) {
     WaitBench bench;
-    bench.device().progressTotal = 12;
+    bench.link().progressTotal = 12;
     ASSERT_TRUE(bench.device().StartTask(OperationCode::ReadOne, bench.named("Addr")));
     WaitDialog dialog(OperationCode::ReadOne, bench.device());
     EXPECT_EQ(dialog.windowTitle(), text("IDS_STRING266"));
@@ -65,7 +66,7 @@ TEST(WaitDialog, ShowsTheLogTheCountAndTheBarAndStaysReadableAfterTheTask) {
 
 TEST(WaitDialog, WithoutATotalTheCountAndTheBarStayAsTheyAre) {
     WaitBench bench;
-    bench.device().progressTotal = 0;
+    bench.link().progressTotal = 0;
     ASSERT_TRUE(bench.device().StartTask(OperationCode::ReadOne, bench.named("Addr")));
     WaitDialog dialog(OperationCode::ReadOne, bench.device());
     dialog.appendLog("Addr", 1);
@@ -85,7 +86,7 @@ TEST(WaitDialog, CancelStopsTheTaskSetsTheCancelledFlagAndClosesAtOnce) {
         std::unique_lock link(bench.doc.session().linkLock());
         int total = 0;
         test::DocumentBench::visit(*bench.doc.rootBranch(), [&](Parameter&) { ++total; });
-        bench.device().progressTotal = total;
+        bench.link().progressTotal = total;
         ASSERT_TRUE(bench.device().StartTask(OperationCode::ReadAll, *bench.doc.rootBranch()));
         WaitDialog dialog(OperationCode::ReadAll, bench.device());
         dialog.setCloseDelay(std::chrono::hours(1));
@@ -126,7 +127,7 @@ TEST(WaitDialog, AfterAFailedTaskStaysUntilClosedUnlessUnattended) {
             bench.doc.session().choices.unattended = true;
             bench.doc.session().choices.saveAfterRead = true;
         }
-        bench.device().progressTotal = 1;
+        bench.link().progressTotal = 1;
         const bool started = c.code == OperationCode::ReadOne
                                  ? bench.device().StartTask(c.code, bench.named("Addr"))
                                  : bench.device().StartTask(c.code, *bench.doc.rootBranch());

@@ -194,16 +194,16 @@ TEST(Document, InitAskedFirstAndSentOnlyOnYes) {
 TEST(Document, CheckConnectionOpensAPortThatBecameUnusable) {
     DocumentBench bench;
     ASSERT_TRUE(bench.doc.OnNewDocument());
-    bench.doc.device().CloseLine();
-    ASSERT_FALSE(bench.doc.device().portUsable());
-    bench.doc.device().lastExchange = ParameterLink::LastExchange::Failed;
+    bench.doc.link().CloseLine();
+    ASSERT_FALSE(bench.doc.link().portUsable());
+    bench.doc.link().lastExchange = ParameterLink::LastExchange::Failed;
     bench.doc.CheckConnectionCommand();
     ASSERT_EQ(bench.ui.messages.size(), 1u) << bench.ui.messages[0].text;
     EXPECT_EQ(bench.ui.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(bench.recorder.framesWithHash(hash_name("dev")), 1u);
-    EXPECT_TRUE(bench.doc.device().portUsable());
+    EXPECT_TRUE(bench.doc.link().portUsable());
     // The status bar's "last exchange" follows the check.
-    EXPECT_EQ(bench.doc.device().lastExchange.load(), ParameterLink::LastExchange::Worked);
+    EXPECT_EQ(bench.doc.link().lastExchange.load(), ParameterLink::LastExchange::Worked);
 }
 
 TEST(Document, ApplyCopiesTheModuleNetworkSettingsOnlyAfterTheDialogSaidSo) {

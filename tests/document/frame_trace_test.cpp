@@ -16,7 +16,7 @@ struct TraceBench : test::DocumentBench {
     TraceBench() {
         if (!doc.OnNewDocument()) throw std::runtime_error("no document");
     }
-    FrameTrace trace{doc.description(), doc.device().codecContext};
+    FrameTrace trace{doc.description(), doc.link().codecContext};
 };
 
 FrameRecord parsed(FrameDirection direction, bool requestBit, std::uint16_t hash, Bytes data,

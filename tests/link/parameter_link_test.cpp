@@ -87,7 +87,7 @@ protected:
     // Makes every request go unheard: the module's line needs the other adapter mode.
     void deafenModule() { bench.line.adapterNeeded = kAdapterZk7; }
 
-    ModuleBench<ParameterLink> bench{0, smallTable()};
+    ModuleBench bench{0, smallTable()};
     FakeModel model;
 };
 
@@ -253,7 +253,7 @@ TEST_F(Engine, PortAndProtocolModeFirst) {
 TEST(EngineNetworkName, FourCharacterElements) {
     sim::ParameterTable table;
     for (int i = 0; i < 4; ++i) table.add(moduleParameter("CHAr", "int", {78}, 8 + i));
-    ModuleBench<ParameterLink> bench(0, std::move(table));
+    ModuleBench bench(0, std::move(table));
     bench.ui.switches[OptionSwitch::SendAttributes] = true;
     Param name("CHAr*", 8);
     name.type = "name";

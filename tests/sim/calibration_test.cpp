@@ -528,7 +528,7 @@ TEST(Calibration, TheLinkDecodesWhatTheFamiliesAnswer) {
         {kKq02, {{"CLB.I", "int", -1, 0, "7", "7"}, {"CLB.A", "void", -1, 1, "", ""}}},
     };
     for (const Case& c : cases) {
-        test::ModuleBench<ParameterLink> bench(c.model, test::shippedTable(c.model, "2.0"));
+        test::ModuleBench bench(c.model, test::shippedTable(c.model, "2.0"));
         for (const Exchange& e : c.exchanges) {
             SCOPED_TRACE(std::string(e.name) + (e.requestBit ? " read" : " written"));
             Parameter parameter(e.name);

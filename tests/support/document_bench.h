@@ -19,7 +19,7 @@ class ScriptedFrontEnd : public DocumentFrontEnd {
 public:
     std::optional<TaskOutcome> RunWaitDialog(OperationCode code, Device& device) override {
         waitDialogs.push_back(code);
-        progressRanges.push_back(device.progressTotal);
+        progressRanges.push_back(device.link().progressTotal);
         return device.WaitTask();
     }
     bool RunStartupConnectionDialog() override {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device/device.h"
 #include "elements/line_settings.h"
 #include "link/line.h"
 #include "link/link_session.h"
@@ -125,9 +126,8 @@ inline sim::ParameterTable shippedTable(int model, const std::string& firmware =
     return std::move(*table);
 }
 
-// `Link` is the engine class under test (ParameterLink or Device). The link is set to
-// the module's settings and its line is open.
-template <class Link>
+// The parameter link and the device over it on a virtual module's line. The link is set
+// to the module's settings and its line is open.
 struct ModuleBench {
     explicit ModuleBench(int model, sim::ParameterTable table, std::optional<ProtocolMode> asleep = std::nullopt,
                          const std::string& firmware = "1.0", sim::NetworkSettings settings = {16, 8, {}})
@@ -146,7 +146,8 @@ struct ModuleBench {
 
     SwitchingUserInterface ui;
     LinkSession session{benchSessionChoices()};
-    Link link{session, ui};
+    ParameterLink link{session, ui};
+    Device device{link};
     LineSettings linkSettings;
     sim::ManualClock clock;
     sim::VirtualModule module;

@@ -78,7 +78,7 @@ void CalibrationLink::stopReadings() {
 
 void CalibrationLink::reopenUnusableLine() {
     Device& device = document_.device();
-    if (!device.portUsable()) device.ReopenLine();
+    if (!device.link().portUsable()) device.link().ReopenLine();
 }
 
 // On the link's thread. The receiver is only looked at again on its own thread.

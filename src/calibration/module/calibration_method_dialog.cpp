@@ -140,13 +140,13 @@ void CCalibrate1::setInputType() {
     auto outcome = std::make_shared<InputTypeOutcome>();
     link_.post(
         this,
-        [&device = document.device(), choice = choice_, inputType, outcome] {
+        [&link = document.link(), choice = choice_, inputType, outcome] {
             Bytes reply;
-            outcome->ok = device.frames().ExchangeFrame(0, hash_name(kInputType),
-                                                        InputTypeData(choice.sensorCode, choice.channel), reply,
-                                                        outcome->errorText, 0);
+            outcome->ok =
+                link.frames().ExchangeFrame(0, hash_name(kInputType), InputTypeData(choice.sensorCode, choice.channel),
+                                            reply, outcome->errorText, 0);
             // The tree shows what the module now measures.
-            if (inputType && device.ExchangeParameter(1, inputType) != 0 && outcome->ok) {
+            if (inputType && link.ExchangeParameter(1, inputType) != 0 && outcome->ok) {
                 outcome->ok = false;
                 outcome->errorText = inputType->errorText;
             }

@@ -13,25 +13,24 @@ namespace vantor::gui {
 void callFunction(CalibrationLink& link, QObject* receiver, FunctionCall call,
                   std::function<void(const FunctionReply&)> done) {
     auto reply = std::make_shared<FunctionReply>();
-    Device& device = link.document().device();
+    DeviceIO& frames = link.document().link().frames();
     link.post(
         receiver,
-        [&device, call = std::move(call), reply] {
+        [&frames, call = std::move(call), reply] {
             // No frame of another thread goes out while the port waits with the short time-out.
-            const std::lock_guard frame(device.session().frameLock());
-            Line& line = device.session().line();
+            const std::lock_guard frame(frames.frameLock());
+            Line& line = frames.line();
             const LineTimeouts saved = line.timeouts();
             if (call.readTimeoutMs) {
                 LineTimeouts shortened = saved;
                 shortened.readTotalConstant = *call.readTimeoutMs;
                 line.applyTimeouts(shortened);
             }
-            ExchangeEnd end =
-                device.frames().ExchangeFrame(call.requestBit, hash_name(call.name), call.data, reply->data);
+            ExchangeEnd end = frames.ExchangeFrame(call.requestBit, hash_name(call.name), call.data, reply->data);
             if (call.readTimeoutMs) line.applyTimeouts(saved);
             if (end.succeeded() && reply->data.size() < call.shortestReply) end = {ExchangeOutcome::NotDecoded};
             reply->ok = end.succeeded();
-            if (!reply->ok) reply->errorText = device.frames().outcomeText(end);
+            if (!reply->ok) reply->errorText = frames.outcomeText(end);
         },
         [reply, done = std::move(done)] {
             if (done) done(*reply);
