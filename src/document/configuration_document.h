@@ -116,7 +116,7 @@ public:
     ModelExchange& exchange() override { return *this; }
     UserInterface& ui() override { return ui_; }
     bool RunWriteDefaults(DescBranch& root) override;
-    bool HoldsHighestAccessLevel() const override { return link_.attributeWritingAllowed; }
+    bool HoldsHighestAccessLevel() const override { return session_.choices.attributeWriting; }
     void InitWithConfirmation() override;
     void UpdateAllViews() override { frontEnd_.UpdateAllViews(); }
     void PostReadAll() override { frontEnd_.PostReadAll(); }

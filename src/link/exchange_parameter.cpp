@@ -127,7 +127,7 @@ int ParameterLink::exchangeOnWire(int requestBit, Parameter& parameter, bool att
 
 int ParameterLink::exchangeAttributes(int requestBit, Parameter& parameter) {
     // Attributes are written only by those allowed to, and only along with a value.
-    const int attributeBit = attributeWritingAllowed && requestBit == 0 ? 0 : 1;
+    const int attributeBit = session_.choices.attributeWriting && requestBit == 0 ? 0 : 1;
     Bytes data;
     if (attributeBit == 0)
         data.push_back(static_cast<std::uint8_t>((parameter.manufacturerOwned ? 0 : 2) | (parameter.editable ? 1 : 0)));

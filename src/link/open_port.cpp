@@ -5,8 +5,7 @@
 
 namespace vantor {
 
-ParameterLink::ParameterLink(LinkSession& session, UserInterface& ui)
-    : attributeWritingAllowed(session.choices.attributeWriting), session_(session), frames_(session), ui_(ui) {}
+ParameterLink::ParameterLink(LinkSession& session, UserInterface& ui) : session_(session), frames_(session), ui_(ui) {}
 
 bool ParameterLink::portUsable() const { return session_.line().Usable(); }
 

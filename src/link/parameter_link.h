@@ -1,10 +1,11 @@
 #pragma once
-// The exchange engine: turns frame exchanges into parameter operations. One parameter
-// read or written with its index, access attributes and value conversion
-// (ExchangeParameter); the counted, logged read and write the rest of the program
-// calls (ReadParameter, WriteParameter, InstantWrite); opening the port with the
-// program network settings (ConfigureLink, OpenPort). Tree operations of the elements
-// run through it as their ParameterExchange.
+// The exchange engine of one session: turns the exchanges of its frame layer (DeviceIO,
+// which it holds) into parameter operations. One parameter read or written with its
+// index, access attributes and value conversion (ExchangeParameter); the counted, logged
+// read and write the rest of the program calls (ReadParameter, WriteParameter,
+// InstantWrite); opening the session's line with the program network settings
+// (ConfigureLink, OpenPort). Tree operations of the elements run through it as their
+// ParameterExchange.
 //
 // Locks: OpenPort takes the link lock; ReadParameter and WriteParameter take none of
 // their own (the communication thread holds the link lock, dialogs rely on the frame
@@ -111,7 +112,6 @@ public:
     std::atomic<LastExchange> lastExchange{LastExchange::None};
     // A written parameter changed the module's network settings (APLY is due).
     std::atomic<bool> networkSettingsChanged{false};
-    const bool attributeWritingAllowed;
 
     // The current device model, set and cleared by whoever owns it; may be null.
     std::atomic<DeviceModelLink*> deviceModel{nullptr};

@@ -123,7 +123,7 @@ TEST_F(Engine, AttributesAreOnlyReadWithoutTheRightToWriteThem) {
     test::SwitchingUserInterface ui;
     ui.switches[OptionSwitch::SendAttributes] = true;
     ParameterLink link(session, ui);
-    EXPECT_FALSE(link.attributeWritingAllowed);
+    ASSERT_FALSE(session.choices.attributeWriting);
     session.attachLine(&bench.recorder);
     link.frames().baseAddress = 16;
     Param write("Cnt");
