@@ -1,6 +1,6 @@
 #pragma once
-// One transmit-then-receive step on the line. The serial port object is the transport
-// of a real link; an in-process module or a scripted test line can stand in for it.
+// One transmit-then-receive step on the line: the exchanging half of a Line (link/line.h),
+// all the frame layer needs, so that a view of the line (TappedLine) wraps only this.
 
 #include <string>
 #include <string_view>
