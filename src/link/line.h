@@ -39,7 +39,10 @@ public:
     // 0 success; -1 cannot open (or already open); -2 state unreadable, or parity, stop
     // bits or speed refused; -3 data bits outside 5..8. On -2 and -3 the line stays
     // open, as the caller closes before opening again.
-    virtual int Open(const LineSettings& settings) = 0;
+    int Open(const LineSettings& settings) {
+        if (settings.adapterMode) setAdapterMode(*settings.adapterMode);
+        return open(settings);
+    }
     // 0; -2 when not open (a transaction that found the line gone has closed it
     // already); -1 when the line could not be purged (it is closed all the same).
     virtual int Close() = 0;
@@ -63,6 +66,10 @@ public:
         timeouts_ = timeouts;
         return true;
     }
+
+protected:
+    // What Open does beyond taking the adapter mode.
+    virtual int open(const LineSettings& settings) = 0;
 
 private:
     std::atomic<AdapterMode> adapterMode_{kAdapterAuto};

@@ -51,7 +51,8 @@ public:
     // the port. Attach before exchanges run, or between them.
     Line& line() const { return *line_.load(std::memory_order_acquire); }
     void attachLine(Line* line) { line_.store(line ? line : &serialPort_, std::memory_order_release); }
-    // The settings the line was last opened with, for messages that name the port.
+    // The settings the link configured last, which the line opens with, for messages
+    // that name the port.
     LineSettings lineSettings() const {
         std::lock_guard lock(settingsMutex_);
         return lineSettings_;

@@ -37,11 +37,10 @@ bool parityOfCode(std::uint32_t code, Parity& parity) {
 
 }  // namespace
 
-int Sio::Open(const LineSettings& settings) {
+int Sio::open(const LineSettings& settings) {
     std::lock_guard lock(portMutex_);
     // The port is exclusive: a second open would fail, and must not disturb this one.
     if (port_.isOpen()) return -1;
-    if (settings.adapterMode) setAdapterMode(*settings.adapterMode);
     characterTime_ = 0;
     responseTimeout_ = 0;
     if (!port_.open(serialDevicePath(settings.portPath))) return -1;

@@ -25,9 +25,6 @@ public:
     // A port of its own stop event, as a tool that opens one port without a session does.
     Sio() : ownStop_(std::make_unique<StopEvent>()), stop_(*ownStop_) {}
 
-    // A device path, or "COMn" for /dev/ttyS(n-1). See Line for what Open answers; -1
-    // also when this object has a port open already.
-    int Open(const LineSettings& settings) override;
     int Close() override;
     bool Usable() const override;
     // which: 0 receive buffer, 1 transmit buffer, 2 both, others nothing. 0 success,
@@ -47,6 +44,11 @@ public:
     LineTimeouts timeouts() const override;
     // False when the port is not open.
     bool applyTimeouts(const LineTimeouts& timeouts) override;
+
+protected:
+    // A device path, or "COMn" for /dev/ttyS(n-1). See Line for what Open answers; -1
+    // also when this object has a port open already.
+    int open(const LineSettings& settings) override;
 
 private:
     int purge(int which);

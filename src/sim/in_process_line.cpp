@@ -17,9 +17,8 @@ std::optional<Parity> portParity(std::uint32_t code) {
 
 }  // namespace
 
-int InProcessLine::Open(const vantor::LineSettings& settings) {
+int InProcessLine::open(const vantor::LineSettings& settings) {
     settings_ = settings;
-    if (settings.adapterMode) setAdapterMode(*settings.adapterMode);
     open_ = openResult == 0;
     return openResult;
 }

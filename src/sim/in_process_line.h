@@ -17,8 +17,6 @@ public:
     explicit InProcessLine(ModuleLine& module) : module_(module) {}
 
     int Transact(std::string_view request, std::string& reply) override;
-    // Takes the settings whatever `openResult` says, as a port takes its name.
-    int Open(const vantor::LineSettings& settings) override;
     int Close() override;
     bool Usable() const override { return open_; }
     // What the line was opened with last.
@@ -28,6 +26,10 @@ public:
     std::optional<AdapterMode> adapterNeeded;
     // What Open answers: 0, or a port failure to try the link's handling of it.
     int openResult = 0;
+
+protected:
+    // Takes the settings whatever `openResult` says, as a port takes its name.
+    int open(const vantor::LineSettings& settings) override;
 
 private:
     bool hears() const;

@@ -268,7 +268,7 @@ public:
         reply.clear();
         return stop_.waitFor(600'000) ? kTransactFailed : kTransactTimeout;
     }
-    int Open(const LineSettings&) override { return 0; }
+    int open(const LineSettings&) override { return 0; }
     int Close() override { return 0; }
     bool Usable() const override { return true; }
     void awaitTransaction() {

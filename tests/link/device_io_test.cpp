@@ -217,7 +217,7 @@ public:
         std::string reply;
     };
     explicit ScriptedLine(std::vector<Step> steps) : steps_(std::move(steps)) {}
-    int Open(const LineSettings&) override { return 0; }
+    int open(const LineSettings&) override { return 0; }
     int Close() override { return 0; }
     bool Usable() const override { return true; }
     // The last step repeats once the script has run out.

@@ -345,7 +345,7 @@ struct SameAnswerLine : Line {
         received = reply;
         return status;
     }
-    int Open(const LineSettings&) override { return 0; }
+    int open(const LineSettings&) override { return 0; }
     int Close() override { return 0; }
     bool Usable() const override { return true; }
     int status;

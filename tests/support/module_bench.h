@@ -32,7 +32,7 @@ public:
     explicit PassOnLine(Line& line) : line_(line) {}
     int Transact(std::string_view request, std::string& reply) override { return line_.Transact(request, reply); }
     int Listen(std::string& reply) override { return line_.Listen(reply); }
-    int Open(const LineSettings& settings) override { return line_.Open(settings); }
+    int open(const LineSettings& settings) override { return line_.Open(settings); }
     int Close() override { return line_.Close(); }
     bool Usable() const override { return line_.Usable(); }
     AdapterMode adapterMode() const override { return line_.adapterMode(); }
@@ -85,7 +85,7 @@ public:
         reply.clear();
         return open_ ? kTransactTimeout : kTransactFailed;
     }
-    int Open(const LineSettings&) override {
+    int open(const LineSettings&) override {
         open_ = true;
         return 0;
     }
