@@ -14,14 +14,18 @@
 namespace vantor::cli {
 
 extern const char kRawUsage[] =
-    "usage: vantorctl raw --port PATH [--baud N] [--parity none|even|odd] [--data-bits N]\n"
+    "usage: vantorctl raw --port NAME [--baud N] [--parity none|even|odd] [--data-bits N]\n"
     "                     [--stop-bits N] [--addr N] [--alen 8|11] [--adapter auto|rts]\n"
+    "                     [--net-timeout MS]\n"
     "                     [--read | --data HEX] [--index I] NAME\n"
     "Sends one request for parameter NAME (or for a hash written as 0x and 1 to 4 hex\n"
     "digits) to the module and prints the reply's data bytes as upper-case hex, an\n"
     "empty line when it has none.\n"
     "A failure prints its text on stderr and ends with status 1.\n"
-    "  --port PATH      serial device (COMn means /dev/ttyS(n-1))\n"
+    "  --port NAME      serial device (COMn means /dev/ttyS(n-1)), rfc2217://HOST:PORT\n"
+    "                   or tcp://HOST:PORT (a serial device server; tcp:// keeps the\n"
+    "                   server's line settings); --net-timeout MS is added to the\n"
+    "                   wait for the reply on a network line (default 300)\n"
     "  --baud N         line speed, one a module runs at (default 9600);\n"
     "                   --parity (default none), --data-bits 5..8 (default 8),\n"
     "                   --stop-bits 1|2 (default 1)\n"
@@ -57,6 +61,7 @@ std::string parse(const Arguments& args, RequestArguments& request, LineSettings
         return std::string();
     });
     options.number("--data-bits", 5u, 8u, [&](std::uint32_t bits) { line.dataBits = bits; });
+    options.number("--net-timeout", 0u, kMaxNetTimeoutMs, [&](std::uint32_t ms) { line.netTimeoutMs = ms; });
     options.number("--stop-bits", 1u, 2u, [&](std::uint32_t bits) { line.stopBits = bits; });
     options.value("--parity", [&](const std::string& value) {
         static const std::map<std::string, std::uint32_t> kCodes = {{"none", 3}, {"even", 1}, {"odd", 4}};
@@ -89,7 +94,9 @@ int runRaw(const Arguments& args) {
     const EndOnSignal endOnSignal(session.outcome(), [&session] { session.stopEvent().set(); });
     session.setLineSettings(line);
     if (session.line().Open(line) != 0) {
-        std::fprintf(stderr, "%s\n", FormatText(Text("IDS_STRING164"), line.portPath).c_str());
+        std::string text = FormatText(Text("IDS_STRING164"), line.portPath);
+        if (const std::string reason = session.line().failureReason(); !reason.empty()) text += "\n" + reason;
+        std::fprintf(stderr, "%s\n", text.c_str());
         return 1;
     }
     link.baseAddress = request.address;

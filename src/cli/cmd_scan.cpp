@@ -11,6 +11,7 @@
 #include "device/network_scan.h"
 #include "elements/object_with_parameters.h"
 #include "params/module_baud_rates.h"
+#include "platform/port_name.h"
 
 namespace vantor::cli {
 
@@ -20,7 +21,8 @@ extern const char kScanUsage[] =
     "link's rate (--baud, else the saved one) and going up, then the lower rates; one line\n"
     "\"Scanning at baud rate RATE...\" per rate, then \"Connection established\" and\n"
     "\"Baud rate: RATE\" for the rate the module answered at. The status is 1 when no\n"
-    "module answered.\n";
+    "module answered. Through a serial device server only with rfc2217://: a tcp://\n"
+    "server keeps its own rate, which the scan cannot change.\n";
 
 namespace {
 
@@ -41,6 +43,13 @@ int runScan(const Arguments& args) {
     cmdline::Scanner scanner;
     std::vector<std::string> words;
     if (const int status = scanModuleOptions("scan", kScanUsage, args, scanner, session, words, false)) return status;
+    if (isRawTcpPortName(session.line().portPath)) {
+        std::fprintf(stderr,
+                     "vantorctl: the scan cannot change the baud rate of a tcp:// server, which keeps its own;"
+                     " use rfc2217://%s to let the scan set it\n",
+                     session.line().portPath.substr(6).c_str());
+        return 1;
+    }
     if (!session.open()) return 1;
 
     // The scan sets the rate it tries in "bPS"; the link opens the port with it.

@@ -14,6 +14,7 @@
 #include "document/command_line_start.h"
 #include "document/frame_trace.h"
 #include "params/module_baud_rates.h"
+#include "platform/port_name.h"
 #include "platform/serial_port.h"
 #include "platform/string_utils.h"
 #include "text/texts.h"
@@ -23,7 +24,10 @@ namespace vantor::cli {
 extern const char kLinkOptionsUsage[] =
     "Link options (not given: the saved program network settings; defaults 9600 8N1,\n"
     "address 16, 8-bit addressing):\n"
-    "  --port PATH      serial device (COMn means /dev/ttyS(n-1))\n"
+    "  --port NAME      serial device (COMn means /dev/ttyS(n-1)), or a serial device\n"
+    "                   server: rfc2217://HOST:PORT sends our line settings to it;\n"
+    "                   tcp://HOST:PORT keeps the server's own (ours are not sent)\n"
+    "  --net-timeout MS added to every wait for a reply on a network line (default 300)\n"
     "  --baud N         line speed, one a module runs at; --parity none|even|odd,\n"
     "                   --data-bits 5..8, --stop-bits 1|2\n"
     "  --addr N         module address; --alen 8|11 address length\n"
@@ -68,6 +72,7 @@ struct ModuleSession::Given {
     std::optional<std::string> port;
     std::optional<std::uint32_t> baud, parity, dataBits, stopBits;
     std::optional<AdapterMode> adapter;
+    std::optional<std::uint32_t> netTimeout;
     std::optional<int> address, addressLength;
     int model = kNoModel;
 };
@@ -124,8 +129,9 @@ void ModuleSession::addOptions(cmdline::Scanner& scanner) {
     Given& g = *given_;
     scanner.value("--port", [&g](const std::string& value) {
         g.port = value;
-        return value.empty() ? std::string("--port needs a path") : std::string();
+        return value.empty() ? std::string("--port needs a device path or a network port name") : std::string();
     });
+    scanner.number("--net-timeout", 0u, kMaxNetTimeoutMs, [&g](std::uint32_t ms) { g.netTimeout = ms; });
     scanner.value("--baud", [&g](const std::string& value) {
         const auto rate = cmdline::parseWhole<std::uint32_t>(value, 0, kModuleBaudRates.back());
         if (!rate || !isModuleBaudRate(*rate))
@@ -176,6 +182,7 @@ void ModuleSession::finishOptions() {
     line_.address = g.address.value_or(line_.address);
     line_.addressLength = g.addressLength.value_or(line_.addressLength);
     if (g.adapter) line_.adapterMode = g.adapter;
+    line_.netTimeoutMs = g.netTimeout.value_or(line_.netTimeoutMs);
     if (g.model != kNoModel) {
         document_.session().setModel(g.model);
         device().catalogueFixed = true;
@@ -189,12 +196,17 @@ void ModuleSession::finishOptions() {
 }
 
 bool ModuleSession::open() {
-    if (const std::string problem = portProblem(line_.portPath); !problem.empty()) {
+    if (isNetworkPortName(line_.portPath)) {
+        if (line_.adapterMode == kAdapterZk7) {
+            std::fprintf(stderr, "vantorctl: --adapter rts drives RTS of a local port; a network line has none\n");
+            return false;
+        }
+    } else if (const std::string problem = portProblem(line_.portPath); !problem.empty()) {
         std::fprintf(stderr, "vantorctl: port %s %s\n", line_.portPath.c_str(), problem.c_str());
         return false;
     }
     if (link().OpenPort(false) != 0) {
-        std::fprintf(stderr, "%s\n", FormatText(Text("IDS_STRING164"), line_.portPath).c_str());
+        std::fprintf(stderr, "%s\n", link().PortFailureText().c_str());
         return false;
     }
     return true;

@@ -21,8 +21,13 @@ enum AdapterMode : std::uint32_t {
     kAdapterAuto = 1,
 };
 
+inline constexpr std::uint32_t kDefaultNetTimeoutMs = 300;
+inline constexpr std::uint32_t kMaxNetTimeoutMs = 10000;
+
 struct LineSettings {
-    std::string portPath = "/dev/ttyS0";  // a device path ("COMn" already resolved)
+    // A device path ("COMn" already resolved) or a network port name (tcp://HOST:PORT,
+    // rfc2217://HOST:PORT).
+    std::string portPath = "/dev/ttyS0";
     std::uint32_t baudRate = 9600;
     std::uint32_t parityCode = kParityCodeNone;
     std::uint32_t dataBits = 8;
@@ -31,6 +36,8 @@ struct LineSettings {
     int addressLength = 8;  // 11, or anything else for 8-bit addressing
     // None: the port keeps the mode it has, which is the one the last connection check found.
     std::optional<AdapterMode> adapterMode;
+    // Added to every wait for a reply on a network line: the round trip through the server.
+    std::uint32_t netTimeoutMs = kDefaultNetTimeoutMs;
     bool operator==(const LineSettings&) const = default;
 };
 

@@ -79,6 +79,14 @@ ExchangeEnd DeviceIO::portDisconnected() const {
     return {ExchangeOutcome::PortDisconnected};
 }
 
+std::string DeviceIO::outcomeText(const ExchangeEnd& end) const {
+    std::string text = ExchangeOutcomeText(end, session_.lineSettings().portPath);
+    if (end.outcome == ExchangeOutcome::PortDisconnected) {
+        if (const std::string reason = line().failureReason(); !reason.empty()) text += " (" + reason + ")";
+    }
+    return text;
+}
+
 bool DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::span<const std::uint8_t> data,
                              std::vector<std::uint8_t>& outData, std::string& errorText, int addressOffset,
                              std::size_t echoedBytes) {

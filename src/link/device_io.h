@@ -66,9 +66,8 @@ public:
                        std::vector<std::uint8_t>& outData, std::string& errorText, int addressOffset = 0,
                        std::size_t echoedBytes = 0);
     // The text of how an exchange of this link ended.
-    std::string outcomeText(const ExchangeEnd& end) const {
-        return ExchangeOutcomeText(end, session_.lineSettings().portPath);
-    }
+    // A line that went names why, where it knows.
+    std::string outcomeText(const ExchangeEnd& end) const;
 
     // One exchange in the link's foreign protocol mode: the base address followed by
     // `bytes`; on kForeignOk `outData` holds the reply after its address. Returns a

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "elements/line_settings.h"
 #include "link/line_transport.h"
@@ -48,6 +49,9 @@ public:
     virtual int Close() = 0;
     // Open, and its state can be read.
     virtual bool Usable() const = 0;
+    // Why the last Open failed or the line went, in the system's words (a network
+    // line names its host and port); empty when the line has nothing to add.
+    virtual std::string failureReason() const { return {}; }
 
     // How the RS-485 direction is switched, read at every Transact: the connection check
     // switches it while other threads may exchange.

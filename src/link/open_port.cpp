@@ -26,6 +26,12 @@ void ParameterLink::ConfigureLink(const LineSettings& settings, bool eightDataBi
     networkSettingsChanged = false;
 }
 
+std::string ParameterLink::PortFailureText() const {
+    std::string text = FormatText(Text("IDS_STRING164"), session_.lineSettings().portPath);
+    if (const std::string reason = session_.line().failureReason(); !reason.empty()) text += "\n" + reason;
+    return text;
+}
+
 int ParameterLink::OpenPort(bool showMessage) {
     std::lock_guard lock(session().linkLock());
     session_.line().Close();
@@ -40,8 +46,7 @@ int ParameterLink::OpenPort(bool showMessage) {
     session().outcome().setResultBit(kResultPortNotOpened);
     // "silent" keeps the message away; it does not keep the port shut.
     if (showMessage && session().choices.showPortFailures)
-        ui_.message(FormatText(Text("IDS_STRING164"), settings.portPath), Text("IDS_STRING163"), MessageIcon::Error,
-                    MessageButtons::Ok);
+        ui_.message(PortFailureText(), Text("IDS_STRING163"), MessageIcon::Error, MessageButtons::Ok);
     return result;
 }
 

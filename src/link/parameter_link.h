@@ -77,6 +77,8 @@ public:
     // `showMessage`, when the session's front end wants port failures shown, a failure
     // is shown.
     int OpenPort(bool showMessage);
+    // What a failed OpenPort tells the person: the port, and why where the line knows.
+    std::string PortFailureText() const;
 
     // Request bit 1 reads, 0 writes. `report`, when given, receives the frame dump.
     int ExchangeParameter(int requestBit, Parameter* parameter, std::vector<std::string>* report = nullptr);

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/serial_port.h"
+
 namespace vantor {
 
 namespace {
 
-using Clock = SerialPort::Clock;
+using Clock = PortChannel::Clock;
 constexpr auto kWriteWait = std::chrono::milliseconds(1000);
 constexpr char kEventCharacter = '\r';
 // The rates the port opens with; a module runs at fewer of them (params/module_baud_rates.h).
@@ -40,11 +42,18 @@ bool parityOfCode(std::uint32_t code, Parity& parity) {
 int Sio::open(const LineSettings& settings) {
     std::lock_guard lock(portMutex_);
     // The port is exclusive: a second open would fail, and must not disturb this one.
-    if (port_.isOpen()) return -1;
+    if (port_ && port_->isOpen()) return -1;
     characterTime_ = 0;
     responseTimeout_ = 0;
-    if (!port_.open(serialDevicePath(settings.portPath))) return -1;
-    if (!port_.stateReadable()) return -2;
+    refusal_.clear();
+    const std::string name = serialDevicePath(settings.portPath);
+    port_ = MakePortChannel(name);
+    if (port_->remote() && settings.adapterMode == kAdapterZk7) {
+        refusal_ = "the adapter mode that drives RTS cannot be used on a network line";
+        return -1;
+    }
+    if (!port_->open(name, stop_)) return -1;
+    if (!port_->stateReadable()) return -2;
 
     const std::uint32_t baudRate = settings.baudRate, dataBits = settings.dataBits, stopBits = settings.stopBits;
     LineFormat format;
@@ -58,8 +67,8 @@ int Sio::open(const LineSettings& settings) {
 
     const int parityBit = format.parity == Parity::None ? 0 : 1;
     characterTime_ = static_cast<float>(1 + dataBits + parityBit + stopBits) * 1000.0f / static_cast<float>(baudRate);
-    if (!port_.applyFormat(format)) return -2;
-    port_.setRts(false);
+    if (!port_->applyFormat(format)) return -2;
+    port_->setRts(false);
 
     timeouts_.readInterval = static_cast<std::uint32_t>(std::ceil(1.5f * characterTime_));
     timeouts_.readTotalMultiplier =
@@ -67,7 +76,10 @@ int Sio::open(const LineSettings& settings) {
     timeouts_.readTotalConstant = 100;
     timeouts_.writeTotalMultiplier = 10;
     timeouts_.writeTotalConstant = 500;
-    responseTimeout_ = static_cast<std::uint16_t>(30 * timeouts_.readTotalMultiplier + 100);
+    // A network line's replies take a round trip through the server more.
+    const std::uint32_t allowance = port_->remote() ? settings.netTimeoutMs : 0;
+    responseTimeout_ = static_cast<std::uint16_t>(
+        std::min<std::uint32_t>(30 * timeouts_.readTotalMultiplier + 100 + allowance, UINT16_MAX));
 
     purge(2);
     return 0;
@@ -75,9 +87,9 @@ int Sio::open(const LineSettings& settings) {
 
 int Sio::Close() {
     std::lock_guard lock(portMutex_);
-    if (!port_.isOpen()) return -2;
+    if (!isOpenLocked()) return -2;
     const int purged = purge(2);
-    port_.close();
+    port_->close();
     return purged;
 }
 
@@ -87,19 +99,27 @@ int Sio::Purge(int which) {
 }
 
 int Sio::purge(int which) {
-    if (!port_.isOpen()) return -2;
+    if (!isOpenLocked()) return -2;
     if (which < 0 || which > 2) return 0;
-    return port_.purge(which != 1, which != 0) ? 0 : -1;
+    return port_->purge(which != 1, which != 0) ? 0 : -1;
 }
+
+bool Sio::isOpenLocked() const { return port_ && port_->isOpen(); }
 
 bool Sio::isOpen() const {
     std::lock_guard lock(portMutex_);
-    return port_.isOpen();
+    return isOpenLocked();
 }
 
 bool Sio::Usable() const {
     std::lock_guard lock(portMutex_);
-    return port_.isOpen() && port_.stateReadable();
+    return isOpenLocked() && port_->stateReadable();
+}
+
+std::string Sio::failureReason() const {
+    std::lock_guard lock(portMutex_);
+    if (!refusal_.empty()) return refusal_;
+    return port_ ? port_->failureReason() : std::string();
 }
 
 float Sio::characterTime() const {
@@ -119,7 +139,7 @@ LineTimeouts Sio::timeouts() const {
 
 bool Sio::applyTimeouts(const LineTimeouts& timeouts) {
     std::lock_guard lock(portMutex_);
-    if (!port_.isOpen()) return false;
+    if (!isOpenLocked()) return false;
     timeouts_ = timeouts;
     return true;
 }
@@ -128,12 +148,12 @@ template <typename Step>
 int Sio::onOpenPort(std::string& reply, Step step) {
     std::lock_guard lock(portMutex_);
     reply.clear();
-    if (!port_.isOpen()) return kTransactFailed;
+    if (!isOpenLocked()) return kTransactFailed;
     // The state was readable at Open: a port that no longer answers for it is gone.
-    int status = port_.stateReadable() ? step() : kTransactDisconnected;
+    int status = port_->stateReadable() ? step() : kTransactDisconnected;
     // Nothing more comes from a vanished line. Its descriptor goes at once, so that the
     // device can come back under its name and Open can take it again.
-    if (status == kTransactDisconnected) port_.close();
+    if (status == kTransactDisconnected) port_->close();
     return status;
 }
 
@@ -147,7 +167,7 @@ int Sio::Listen(std::string& reply) {
 
 int Sio::exchange(std::string_view request, std::string& reply) {
     // Whatever still waits on the line (a late reply, noise) is no answer to this request.
-    port_.purge(true, true);
+    port_->purge(true, true);
     unread_.clear();
     // Modbus RTU has no end character: its reply is whatever has arrived when the first
     // character is seen.
@@ -158,23 +178,24 @@ int Sio::exchange(std::string_view request, std::string& reply) {
 }
 
 int Sio::transmit(std::string_view request) {
-    const bool programDrivesRts = adapterMode() == kAdapterZk7;
+    // A network line has no RTS of ours: its server switches the direction.
+    const bool programDrivesRts = adapterMode() == kAdapterZk7 && !port_->remote();
     // Where the driver has RS-485 mode, it holds RTS exactly while the frame leaves.
-    const bool kernelDrivesRts = programDrivesRts && port_.setKernelRs485(true);
-    if (!programDrivesRts) port_.setKernelRs485(false);
+    const bool kernelDrivesRts = programDrivesRts && port_->setKernelRs485(true);
+    if (!programDrivesRts) port_->setKernelRs485(false);
 
     if (!programDrivesRts || kernelDrivesRts) {
-        const WaitResult written = port_.write(request, Clock::now() + kWriteWait, stop_);
+        const WaitResult written = port_->write(request, Clock::now() + kWriteWait, stop_);
         return written == WaitResult::Ready ? kTransactDone : failureStatus(written);
     }
 
     // One character at a time, one character time after each, so RTS is not dropped
     // before the last character is on the line. A write that cannot go out in time
     // does not end the frame; only the stop event or a vanished line does.
-    const bool hasModemLines = port_.setRts(true);
+    const bool hasModemLines = port_->setRts(true);
     int status = kTransactDone;
     for (char c : request) {
-        const WaitResult written = port_.write(std::string_view(&c, 1), Clock::now() + kWriteWait, stop_);
+        const WaitResult written = port_->write(std::string_view(&c, 1), Clock::now() + kWriteWait, stop_);
         if (written == WaitResult::Stopped || written == WaitResult::Disconnected) {
             status = failureStatus(written);
             break;
@@ -182,8 +203,8 @@ int Sio::transmit(std::string_view request) {
         WaitCharacterTimes(characterTime_);
     }
     if (hasModemLines) {
-        port_.drain();
-        port_.setRts(false);
+        port_->drain();
+        port_->setRts(false);
     }
     return status;
 }
@@ -206,12 +227,12 @@ int Sio::receive(bool firstCharacterEnds, std::string& reply) {
             // A line that keeps sending without the end character is cut off all the same.
             if (Clock::now() >= replyDeadline_) return kTransactTimeout;
         }
-        const WaitResult ready = port_.waitReadable(replyDeadline_, stop_);
+        const WaitResult ready = port_->waitReadable(replyDeadline_, stop_);
         if (ready == WaitResult::TimedOut) return kTransactTimeout;
         if (ready != WaitResult::Ready) return failureStatus(ready);
         chunk.clear();
         bool lineError = false;
-        if (const WaitResult read = port_.readQueued(chunk, lineError); read != WaitResult::Ready)
+        if (const WaitResult read = port_->readQueued(chunk, lineError); read != WaitResult::Ready)
             return failureStatus(read);
         if (lineError) return kTransactLineError;
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The serial port object of the device link: opens the port with the network settings,
-// derives the line timings from the character format, and performs one
-// transmit-then-receive step per Transact. Two RS-485 adapter kinds: one that switches
+// The port object of the device link: opens the port the settings name (a serial device
+// or a serial device server on the network), derives the line timings from the
+// character format, and performs one transmit-then-receive step per Transact. Two RS-485 adapter kinds: one that switches
 // the line direction itself (Auto) and "ZK-7", whose direction the program switches
 // with RTS. Transact runs under the owner's frame lock; Open and Close under the link
 // lock. Dialogs exchange under the frame lock alone, so the port keeps a lock of its own
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "link/line.h"
-#include "platform/serial_port.h"
+#include "platform/port_channel.h"
 
 namespace vantor {
 
@@ -39,6 +39,8 @@ public:
     bool isOpen() const;
     StopEvent& stopEvent() { return stop_; }
 
+    std::string failureReason() const override;
+
     float characterTime() const;            // ms per character
     std::uint16_t responseTimeout() const;  // ms
     LineTimeouts timeouts() const override;
@@ -46,12 +48,15 @@ public:
     bool applyTimeouts(const LineTimeouts& timeouts) override;
 
 protected:
-    // A device path, or "COMn" for /dev/ttyS(n-1). See Line for what Open answers; -1
-    // also when this object has a port open already.
+    // A device path, "COMn" for /dev/ttyS(n-1), or a network port name (tcp://HOST:PORT,
+    // rfc2217://HOST:PORT), whose waits for a reply take the settings' network allowance
+    // more. See Line for what Open answers; -1 also when this object has a port open
+    // already, and for the RTS adapter mode on a network line.
     int open(const LineSettings& settings) override;
 
 private:
     int purge(int which);
+    bool isOpenLocked() const;
     int exchange(std::string_view request, std::string& reply);
     int transmit(std::string_view request);
     int receive(bool firstCharacterEnds, std::string& reply);
@@ -63,11 +68,12 @@ private:
     std::unique_ptr<StopEvent> ownStop_;
     StopEvent& stop_;
     mutable std::mutex portMutex_;  // guards everything below
-    SerialPort port_;
+    std::unique_ptr<PortChannel> port_;  // the kind the last opened name asked for
+    std::string refusal_;                 // why the last Open refused the settings
     LineTimeouts timeouts_;
     float characterTime_ = 0;
     std::uint16_t responseTimeout_ = 0;
-    SerialPort::Clock::time_point replyDeadline_;  // of the last request sent
+    PortChannel::Clock::time_point replyDeadline_;  // of the last request sent
     std::string unread_;                           // received after the last reply's end
 };
 

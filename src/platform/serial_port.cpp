@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,37 +14,6 @@
 #include <cerrno>
 
 namespace vantor {
-
-// ---- StopEvent ------------------------------------------------------------------
-
-StopEvent::StopEvent() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-
-StopEvent::~StopEvent() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-void StopEvent::set() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] auto written = ::write(fd_, &one, sizeof one);
-}
-
-void StopEvent::reset() {
-    std::uint64_t value;
-    [[maybe_unused]] auto read = ::read(fd_, &value, sizeof value);
-}
-
-bool StopEvent::isSet() const { return waitFor(0); }
-
-bool StopEvent::waitFor(int ms) const {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    pollfd p{fd_, POLLIN, 0};
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        const int r = ::poll(&p, 1, left > 0 ? static_cast<int>(left) : 0);
-        if (r >= 0 || errno != EINTR) return r > 0;
-    }
-}
 
 // ---- LineMarkDecoder ------------------------------------------------------------
 
@@ -83,7 +51,7 @@ bool isDisconnection(int errorNumber) { return errorNumber == EIO || errorNumber
 
 SerialPort::~SerialPort() { close(); }
 
-bool SerialPort::open(const std::string& devicePath) {
+bool SerialPort::open(const std::string& devicePath, const StopEvent&) {
     if (fd_ >= 0) return false;
     fd_ = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return false;

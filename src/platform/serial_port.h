@@ -4,46 +4,13 @@
 // RS-485 direction control where the driver has it, and line errors (break, framing,
 // parity, overrun) reported beside the received bytes.
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/port_channel.h"
+
 namespace vantor {
-
-// A manual-reset event that every serial wait watches beside the port, so that setting
-// it from any thread ends the wait at once. Link threads use it as their stop signal.
-class StopEvent {
-public:
-    StopEvent();
-    ~StopEvent();
-    StopEvent(const StopEvent&) = delete;
-    StopEvent& operator=(const StopEvent&) = delete;
-
-    void set();
-    void reset();
-    bool isSet() const;
-    // Waits at most `ms` milliseconds; true when the event is set.
-    bool waitFor(int ms) const;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-enum class Parity { None, Even, Odd, Mark, Space };
-
-struct LineFormat {
-    std::uint32_t baudRate = 9600;
-    Parity parity = Parity::None;
-    int dataBits = 8;
-    int stopBits = 1;
-};
-
-// Disconnected: the line was hung up or has vanished (the far end of a pseudo-terminal
-// closed, a USB adapter unplugged). Nothing more comes from the descriptor: close it,
-// so that the device can come back under its name, and open the port anew.
-enum class WaitResult { Ready, Stopped, TimedOut, Disconnected, Failed };
 
 // Whether an error number of a read, write or control call says the line is gone.
 bool isDisconnection(int errorNumber);
@@ -61,44 +28,27 @@ private:
     int pending_ = 0;  // bytes of a mark seen so far
 };
 
-class SerialPort {
+class SerialPort : public PortChannel {
 public:
-    using Clock = std::chrono::steady_clock;
-
     SerialPort() = default;
-    ~SerialPort();
+    ~SerialPort() override;
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
-    // Opens the device for exclusive use; false when it cannot be opened.
-    bool open(const std::string& devicePath);
-    void close();
-    bool isOpen() const { return fd_ >= 0; }
-    bool stateReadable() const;
-    // Raw line with the format; false when the driver refuses it.
-    bool applyFormat(const LineFormat& format);
-
-    // False when the port has no modem lines (a pseudo-terminal); nothing else happens.
-    bool setRts(bool on);
-    // On: the driver raises RTS while it sends and drops it after the last character.
-    // Off: the driver's own RS-485 setting found at open is given back. False where
-    // the driver has no RS-485 mode (or nothing was changed).
-    bool setKernelRs485(bool on);
-
-    bool purge(bool input, bool output);
-    // Waits until every written character has left the port.
-    void drain();
-
-    // Writes all bytes, waiting for room until `deadline`; a set stop event wins.
-    WaitResult write(std::string_view bytes, Clock::time_point deadline, const StopEvent& stop);
-    // Ready once something can be read. The deadline holds whatever the line reports;
-    // a hang-up is Disconnected.
-    WaitResult waitReadable(Clock::time_point deadline, const StopEvent& stop);
-    // Reads what is queued now, at most kReadLimit bytes, after waitReadable said
-    // Ready: Ready with the data (possibly none, when only part of a line-error mark
-    // came), Disconnected when the readable line gave nothing at all, Failed on a read
-    // failure.
-    WaitResult readQueued(std::string& data, bool& lineError);
+    // Opens the device at once; the stop event has nothing to end.
+    bool open(const std::string& devicePath, const StopEvent& stop) override;
+    void close() override;
+    bool isOpen() const override { return fd_ >= 0; }
+    bool stateReadable() const override;
+    bool applyFormat(const LineFormat& format) override;
+    bool setRts(bool on) override;
+    bool setKernelRs485(bool on) override;
+    bool purge(bool input, bool output) override;
+    void drain() override;
+    WaitResult write(std::string_view bytes, Clock::time_point deadline, const StopEvent& stop) override;
+    WaitResult waitReadable(Clock::time_point deadline, const StopEvent& stop) override;
+    // At most kReadLimit bytes.
+    WaitResult readQueued(std::string& data, bool& lineError) override;
     static constexpr std::size_t kReadLimit = 4096;
 
 private:

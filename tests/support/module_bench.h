@@ -35,6 +35,7 @@ public:
     int open(const LineSettings& settings) override { return line_.Open(settings); }
     int Close() override { return line_.Close(); }
     bool Usable() const override { return line_.Usable(); }
+    std::string failureReason() const override { return line_.failureReason(); }
     AdapterMode adapterMode() const override { return line_.adapterMode(); }
     void setAdapterMode(AdapterMode mode) override { line_.setAdapterMode(mode); }
     bool replyEndsAtFirstCharacter() const override { return line_.replyEndsAtFirstCharacter(); }
