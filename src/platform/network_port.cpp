@@ -1,17 +1,12 @@
 #include "platform/network_port.h"
 
 #include <gensio/gensio.h>
-#include <gensio/gensio_os_funcs.h>
-#include <gensio/gensio_unix.h>
-#include <gensio/selector.h>
 #include <gensio/sergensio.h>
-#include <pthread.h>
-
-#include <csignal>
 
 #include <array>
 #include <utility>
 
+#include "platform/gensio_loop.h"
 #include "platform/port_name.h"
 
 namespace vantor {
@@ -23,41 +18,6 @@ using Clock = PortChannel::Clock;
 constexpr auto kCloseLimit = std::chrono::seconds(1);
 
 std::string errorText(int error) { return gensio_err_to_str(error); }
-
-// A write to a connection the server has closed raises SIGPIPE, which would end the
-// program: the library's calls run with it held back on this thread, and one it
-// raised is taken off again, so that the write fails instead.
-class NoBrokenPipeSignal {
-public:
-    NoBrokenPipeSignal() {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
-    }
-    ~NoBrokenPipeSignal() {
-        sigset_t pending;
-        sigpending(&pending);
-        if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec now{0, 0};
-            sigtimedwait(&pipe_, nullptr, &now);
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    NoBrokenPipeSignal(const NoBrokenPipeSignal&) = delete;
-    NoBrokenPipeSignal& operator=(const NoBrokenPipeSignal&) = delete;
-
-private:
-    sigset_t pipe_{}, previous_{};
-    bool wasPending_ = false;
-};
-
-gensio_time gensioTime(Clock::duration left) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-    return {ns / 1'000'000'000, static_cast<std::int32_t>(ns % 1'000'000'000)};
-}
 
 unsigned int rfc2217Parity(Parity parity) {
     switch (parity) {
@@ -72,7 +32,7 @@ unsigned int rfc2217Parity(Parity parity) {
 
 }  // namespace
 
-// One connection with its own event loop. The library calls back only from inside
+// One connection with its own loop. The library calls back only from inside the loop's
 // serviceUntil, on the thread that waits, so nothing here needs a lock.
 struct NetworkPort::Connection {
     // A line setting sent to the server, and whether the server took it as sent.
@@ -82,55 +42,16 @@ struct NetworkPort::Connection {
         bool confirmed = false;
     };
 
-    Connection() {
-        sel_alloc_selector_nothread(&selector);
-        if (selector) gensio_unix_funcs_alloc(selector, 0, &os);
-        if (os) waiter = gensio_os_funcs_alloc_waiter(os);
-    }
+    Connection() = default;
     ~Connection() {
+        if (!io) return;
         const NoBrokenPipeSignal noSignal;
-        if (io) {
-            if (gensio_close(io, onClosed, this) == 0) serviceUntil(Clock::now() + kCloseLimit, [this] { return closed; });
-            gensio_free(io);
-        }
-        if (stopIod) {
-            os->clear_fd_handlers(stopIod);
-            serviceUntil(Clock::now() + kCloseLimit, [this] { return stopCleared; });
-            os->release_iod(stopIod);
-        }
-        if (waiter) gensio_os_funcs_free_waiter(os, waiter);
-        if (os) gensio_os_funcs_free(os);
-        if (selector) sel_free_selector(selector);
+        if (gensio_close(io, onClosed, this) == 0)
+            loop.serviceUntil(Clock::now() + kCloseLimit, [this] { return closed; });
+        gensio_free(io);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-
-    // Watches the stop event beside the connection, so that setting it ends a wait.
-    bool watch(const StopEvent& event) {
-        if (!waiter || os->add_iod(os, GENSIO_IOD_SOCKET, event.fd(), &stopIod) != 0) return false;
-        if (os->set_fd_handlers(stopIod, this, onStop, nullptr, nullptr, onStopCleared) != 0) {
-            os->release_iod(stopIod);
-            stopIod = nullptr;
-            return false;
-        }
-        stop = &event;
-        return true;
-    }
-
-    // Runs the loop until `done`, the deadline or the stop event.
-    template <typename Done>
-    WaitResult serviceUntil(Clock::time_point deadline, Done done) {
-        const NoBrokenPipeSignal noSignal;
-        for (;;) {
-            if (done()) return WaitResult::Ready;
-            if (stop && stop->isSet()) return WaitResult::Stopped;
-            const auto left = deadline - Clock::now();
-            if (left <= Clock::duration::zero()) return WaitResult::TimedOut;
-            if (stopIod) os->set_read_handler(stopIod, true);
-            gensio_time timeout = gensioTime(left);
-            gensio_os_funcs_wait(os, waiter, 1, &timeout);
-        }
-    }
 
     static int onEvent(gensio* io, void* data, int event, int error, unsigned char* buffer, gensiods* length,
                        const char* const*) {
@@ -148,48 +69,33 @@ struct NetworkPort::Connection {
         case GENSIO_EVENT_WRITE_READY: c.writeReady = true; break;
         default: return GE_NOTSUP;  // modem and line states: nothing here needs them
         }
-        gensio_os_funcs_wake(c.os, c.waiter);
+        c.loop.wake();
         return 0;
     }
     static void onOpened(gensio*, int error, void* data) {
         auto& c = *static_cast<Connection*>(data);
         c.opened = true;
         c.openError = error;
-        gensio_os_funcs_wake(c.os, c.waiter);
+        c.loop.wake();
     }
     static void onClosed(gensio*, void* data) {
         auto& c = *static_cast<Connection*>(data);
         c.closed = true;
-        gensio_os_funcs_wake(c.os, c.waiter);
+        c.loop.wake();
     }
     static void onAnswer(sergensio*, int error, unsigned int value, void* data) {
         auto& answer = *static_cast<Answer*>(data);
         answer.confirmed = error == 0 && value == answer.asked;
         --answer.connection->pendingAnswers;
-        gensio_os_funcs_wake(answer.connection->os, answer.connection->waiter);
-    }
-    static void onStop(gensio_iod* iod, void* data) {
-        auto& c = *static_cast<Connection*>(data);
-        // The event stays set until reset: listen again only at the next wait.
-        c.os->set_read_handler(iod, false);
-        gensio_os_funcs_wake(c.os, c.waiter);
-    }
-    static void onStopCleared(gensio_iod*, void* data) {
-        auto& c = *static_cast<Connection*>(data);
-        c.stopCleared = true;
-        gensio_os_funcs_wake(c.os, c.waiter);
+        answer.connection->loop.wake();
     }
 
-    selector_s* selector = nullptr;
-    gensio_os_funcs* os = nullptr;
-    gensio_waiter* waiter = nullptr;
-    gensio_iod* stopIod = nullptr;
-    const StopEvent* stop = nullptr;
+    GensioLoop loop;
     gensio* io = nullptr;
     std::string where;  // "HOST:PORT", for messages
     bool rfc2217 = false;
 
-    bool opened = false, closed = false, stopCleared = false, writeReady = false, ended = false;
+    bool opened = false, closed = false, writeReady = false, ended = false;
     int openError = 0;
     std::string endReason;
     std::string received;
@@ -216,15 +122,15 @@ bool NetworkPort::open(const std::string& name, const StopEvent& stop) {
         failure_ = c->where + ": " + reason;
         return false;
     };
-    if (!c->watch(stop)) return fail("the network library cannot be started");
+    if (!c->loop.watch(stop)) return fail("the network library cannot be started");
 
     // Requests are a few characters each: they leave at once, not when a segment fills.
     const std::string spec =
         std::string(c->rfc2217 ? "telnet(rfc2217)," : "") + "tcp(nodelay)," + endpoint->host + "," + endpoint->port;
-    if (const int error = str_to_gensio(spec.c_str(), c->os, Connection::onEvent, c.get(), &c->io); error != 0)
+    if (const int error = str_to_gensio(spec.c_str(), c->loop.os(), Connection::onEvent, c.get(), &c->io); error != 0)
         return fail(errorText(error));
     if (const int error = gensio_open(c->io, Connection::onOpened, c.get()); error != 0) return fail(errorText(error));
-    const WaitResult waited = c->serviceUntil(Clock::now() + kConnectLimit, [&c] { return c->opened; });
+    const WaitResult waited = c->loop.serviceUntil(Clock::now() + kConnectLimit, [&c] { return c->opened; });
     if (waited == WaitResult::Stopped) return fail("stopped");
     if (waited != WaitResult::Ready) return fail("no connection within 3 s");
     if (c->openError != 0) {
@@ -265,7 +171,7 @@ bool NetworkPort::applyFormat(const LineFormat& format) {
         ++c.pendingAnswers;
     }
     const WaitResult waited =
-        c.serviceUntil(Clock::now() + kConnectLimit, [&c] { return c.pendingAnswers == 0 || c.ended; });
+        c.loop.serviceUntil(Clock::now() + kConnectLimit, [&c] { return c.pendingAnswers == 0 || c.ended; });
     if (waited != WaitResult::Ready || c.pendingAnswers != 0) {
         failure_ = c.where + ": the server did not confirm the line settings";
         return false;
@@ -308,7 +214,7 @@ WaitResult NetworkPort::write(std::string_view bytes, Clock::time_point deadline
         if (bytes.empty()) break;
         c.writeReady = false;
         gensio_set_write_callback_enable(c.io, true);
-        const WaitResult waited = c.serviceUntil(deadline, [&c] { return c.writeReady || c.ended; });
+        const WaitResult waited = c.loop.serviceUntil(deadline, [&c] { return c.writeReady || c.ended; });
         gensio_set_write_callback_enable(c.io, false);
         if (waited != WaitResult::Ready) return waited;
     }
@@ -318,7 +224,7 @@ WaitResult NetworkPort::write(std::string_view bytes, Clock::time_point deadline
 WaitResult NetworkPort::waitReadable(Clock::time_point deadline, const StopEvent&) {
     if (!connection_) return WaitResult::Failed;
     Connection& c = *connection_;
-    const WaitResult waited = c.serviceUntil(deadline, [&c] { return !c.received.empty() || c.ended; });
+    const WaitResult waited = c.loop.serviceUntil(deadline, [&c] { return !c.received.empty() || c.ended; });
     if (waited == WaitResult::Ready && c.received.empty()) return lost();
     return waited;
 }

@@ -37,6 +37,7 @@ public:
     // Drops what has arrived; an RFC 2217 server is asked to purge its buffers too.
     bool purge(bool input, bool output) override;
     void drain() override {}
+    // The stop event these watch is the one given to open.
     WaitResult write(std::string_view bytes, Clock::time_point deadline, const StopEvent& stop) override;
     WaitResult waitReadable(Clock::time_point deadline, const StopEvent& stop) override;
     WaitResult readQueued(std::string& data, bool& lineError) override;

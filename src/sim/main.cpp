@@ -1,4 +1,4 @@
-// vantor-sim: one virtual module on a pseudo-terminal or a serial device.
+// vantor-sim: one virtual module on a pseudo-terminal (also on the network) or a serial device.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "cmdline/last_resort.h"
@@ -13,6 +14,7 @@
 #include "platform/file_access.h"
 #include "sim/description_table.h"
 #include "sim/line_server.h"
+#include "sim/network_bridge.h"
 #include "sim/network_parameters.h"
 #include "sim/options.h"
 #include "sim/state_file.h"
@@ -98,7 +100,9 @@ int serve(const Options& options) {
         Terminal terminal =
             options.pty ? Terminal::openPseudo(settings.line) : Terminal::openDevice(options.device, settings.line);
         if (!options.link.empty() && !makeLink(options.link, terminal.path(), error)) return fail(error);
-        std::printf("%s\n", terminal.path().c_str());
+        std::optional<NetworkBridge> bridge;
+        if (options.listen) bridge.emplace(*options.listen, terminal.path(), settings.line);
+        std::printf("%s\n", bridge ? bridge->address().c_str() : terminal.path().c_str());
         std::fflush(stdout);
 
         LineServer server(terminal, line, log, {options.wireTime, options.turnaroundMs, options.pty});

@@ -18,6 +18,7 @@ const char* const kUsage =
     "usage: vantor-sim --model NAME|INDEX [--address N] [--alen 8|11] [--baud N]\n"
     "                  [--parity none|even|odd] [--data-bits N] [--stop-bits N]\n"
     "                  [--firmware MAJ.MIN] (--pty [--link PATH] | --device PATH)\n"
+    "                  [--listen tcp|rfc2217:PORT [--bind ADDR]]\n"
     "                  [--wire-time] [--turnaround MS] [--foreign rtu|ascii|dcon]\n"
     "                  [--fault SPEC[,SPEC...]]... [--seed N] [--state FILE] [--log FILE]\n"
     "                  [--dat FILE] [--calibration ITEM[,ITEM...]]...\n"
@@ -25,6 +26,14 @@ const char* const kUsage =
     "line of output) or on a serial device, until SIGTERM or SIGINT. The address and\n"
     "line settings not given come from --state, else from the model's factory values\n"
     "(address 16, 9600 baud, 8 data bits, no parity, 1 stop bit).\n"
+    "  --listen tcp:PORT      also serves the module to one TCP client at a time, as a\n"
+    "                         serial device server does, at the module's line settings:\n"
+    "                         clients connect to tcp://127.0.0.1:PORT, the first line of\n"
+    "                         output (PORT 0 takes a free one); implies --pty\n"
+    "  --listen rfc2217:PORT  the same with Telnet and the COM Port Control option: the\n"
+    "                         line takes the rate and format the client sets\n"
+    "  --bind ADDR            listen on ADDR instead of 127.0.0.1 (nothing listens on\n"
+    "                         the network unless asked)\n"
     "  --fault drop=P | badsum=P | badhash=P | garbage=P | nerr=P   (P from 0 to 1)\n"
     "          slow=MS | deaf-after=N\n"
     "  --calibration signal=PERCENT   the input signal the calibration sees, in % of the\n"
@@ -86,6 +95,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     });
     text("--link", options.link);
     text("--device", options.device);
+    std::string bind;
+    text("--bind", bind);
+    scanner.value("--listen", [&](const std::string& v) {
+        std::string problem;
+        options.listen = parseListen(v, problem);
+        return problem;
+    });
     text("--state", options.stateFile);
     text("--log", options.logFile);
     text("--dat", options.descriptionFile);
@@ -119,13 +135,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         error = "unexpected argument '" + words.front() + "'";
     else if (options.model < 0)
         error = "--model is required";
-    else if (options.pty == !options.device.empty())
-        error = "give either --pty or --device PATH";
+    else if ((options.pty || options.listen) == !options.device.empty())
+        error = "give either --pty or --device PATH (--listen goes with --pty)";
     else if (!options.link.empty() && !options.pty)
         error = "--link goes with --pty";
+    else if (!bind.empty() && !options.listen)
+        error = "--bind goes with --listen";
     else
         checkSettings(options.settings, error);
     if (!error.empty()) return std::nullopt;
+    if (options.listen) {
+        options.pty = true;
+        if (!bind.empty()) options.listen->bind = bind;
+    }
     return options;
 }
 

@@ -7,6 +7,7 @@
 
 #include "protocol/foreign.h"
 #include "sim/faults.h"
+#include "sim/network_bridge.h"
 #include "sim/virtual_module.h"
 
 namespace vantor::sim {
@@ -18,6 +19,8 @@ struct Options {
     bool pty = false;
     std::string link;    // symlink to the pseudo-terminal
     std::string device;  // a real serial port instead
+    // Also (or only) on the network: --listen, --bind.
+    std::optional<ListenSettings> listen;
     bool wireTime = false;
     int turnaroundMs = 1;
     std::optional<ProtocolMode> foreign;
