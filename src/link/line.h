@@ -44,6 +44,14 @@ public:
         if (settings.adapterMode) setAdapterMode(*settings.adapterMode);
         return open(settings);
     }
+    // Opens anew with `settings`: what Close and Open do one after the other, but a line
+    // that can take new settings without letting go of its connection keeps it (a
+    // serial device server lets one client at a time in, and may not have seen the
+    // last one go yet).
+    int Reopen(const LineSettings& settings) {
+        if (settings.adapterMode) setAdapterMode(*settings.adapterMode);
+        return reopen(settings);
+    }
     // 0; -2 when not open (a transaction that found the line gone has closed it
     // already); -1 when the line could not be purged (it is closed all the same).
     virtual int Close() = 0;
@@ -72,8 +80,12 @@ public:
     }
 
 protected:
-    // What Open does beyond taking the adapter mode.
+    // What Open and Reopen do beyond taking the adapter mode.
     virtual int open(const LineSettings& settings) = 0;
+    virtual int reopen(const LineSettings& settings) {
+        Close();
+        return open(settings);
+    }
 
 private:
     std::atomic<AdapterMode> adapterMode_{kAdapterAuto};

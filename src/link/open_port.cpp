@@ -9,11 +9,7 @@ ParameterLink::ParameterLink(LinkSession& session, UserInterface& ui) : session_
 
 bool ParameterLink::portUsable() const { return session_.line().Usable(); }
 
-int ParameterLink::ReopenLine() {
-    Line& port = session_.line();
-    port.Close();
-    return port.Open(session().lineSettings());
-}
+int ParameterLink::ReopenLine() { return session_.line().Reopen(session().lineSettings()); }
 
 int ParameterLink::CloseLine() { return session_.line().Close(); }
 
@@ -34,11 +30,10 @@ std::string ParameterLink::PortFailureText() const {
 
 int ParameterLink::OpenPort(bool showMessage) {
     std::lock_guard lock(session().linkLock());
-    session_.line().Close();
     // Without a source the line keeps the settings it was given by hand.
     if (linkSettingsSource) ConfigureLink(linkSettingsSource(), eightDataBitsOnly);
     const LineSettings settings = session().lineSettings();
-    const int result = session_.line().Open(settings);
+    const int result = session_.line().Reopen(settings);
     if (result == 0) {
         session().outcome().clearResultBit(kResultPortNotOpened);
         return 0;

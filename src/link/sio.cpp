@@ -42,17 +42,40 @@ bool parityOfCode(std::uint32_t code, Parity& parity) {
 int Sio::open(const LineSettings& settings) {
     std::lock_guard lock(portMutex_);
     // The port is exclusive: a second open would fail, and must not disturb this one.
-    if (port_ && port_->isOpen()) return -1;
+    if (isOpenLocked()) return -1;
+    return connect(settings);
+}
+
+int Sio::reopen(const LineSettings& settings) {
+    std::lock_guard lock(portMutex_);
+    // A network connection stays while it lives: a server that lets one client in at a
+    // time may not have seen it go when the new one comes.
+    const bool keep = isOpenLocked() && port_->remote() && port_->stateReadable() &&
+                      portName_ == serialDevicePath(settings.portPath);
+    if (keep) return configure(settings);
+    closeLocked();
+    return connect(settings);
+}
+
+int Sio::connect(const LineSettings& settings) {
+    portName_ = serialDevicePath(settings.portPath);
+    port_ = MakePortChannel(portName_);
+    if (networkRefuses(settings)) return -1;
+    if (!port_->open(portName_, stop_)) return -1;
+    return configure(settings);
+}
+
+bool Sio::networkRefuses(const LineSettings& settings) {
+    refusal_.clear();
+    if (port_->remote() && settings.adapterMode == kAdapterZk7)
+        refusal_ = "the adapter mode that drives RTS cannot be used on a network line";
+    return !refusal_.empty();
+}
+
+int Sio::configure(const LineSettings& settings) {
     characterTime_ = 0;
     responseTimeout_ = 0;
-    refusal_.clear();
-    const std::string name = serialDevicePath(settings.portPath);
-    port_ = MakePortChannel(name);
-    if (port_->remote() && settings.adapterMode == kAdapterZk7) {
-        refusal_ = "the adapter mode that drives RTS cannot be used on a network line";
-        return -1;
-    }
-    if (!port_->open(name, stop_)) return -1;
+    if (networkRefuses(settings)) return -1;
     if (!port_->stateReadable()) return -2;
 
     const std::uint32_t baudRate = settings.baudRate, dataBits = settings.dataBits, stopBits = settings.stopBits;
@@ -87,6 +110,10 @@ int Sio::open(const LineSettings& settings) {
 
 int Sio::Close() {
     std::lock_guard lock(portMutex_);
+    return closeLocked();
+}
+
+int Sio::closeLocked() {
     if (!isOpenLocked()) return -2;
     const int purged = purge(2);
     port_->close();

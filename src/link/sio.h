@@ -53,10 +53,19 @@ protected:
     // more. See Line for what Open answers; -1 also when this object has a port open
     // already, and for the RTS adapter mode on a network line.
     int open(const LineSettings& settings) override;
+    // A network line with the same name keeps its connection and takes the settings.
+    int reopen(const LineSettings& settings) override;
 
 private:
     int purge(int which);
     bool isOpenLocked() const;
+    int closeLocked();
+    // Opens the channel the settings name, then configures it.
+    int connect(const LineSettings& settings);
+    // Takes the character format, timings and modes of `settings` on the open channel.
+    int configure(const LineSettings& settings);
+    // The RTS adapter mode asked for on a network line (refusal_ says so).
+    bool networkRefuses(const LineSettings& settings);
     int exchange(std::string_view request, std::string& reply);
     int transmit(std::string_view request);
     int receive(bool firstCharacterEnds, std::string& reply);
@@ -69,6 +78,7 @@ private:
     StopEvent& stop_;
     mutable std::mutex portMutex_;  // guards everything below
     std::unique_ptr<PortChannel> port_;  // the kind the last opened name asked for
+    std::string portName_;                // that name
     std::string refusal_;                 // why the last Open refused the settings
     LineTimeouts timeouts_;
     float characterTime_ = 0;

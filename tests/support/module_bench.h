@@ -33,6 +33,7 @@ public:
     int Transact(std::string_view request, std::string& reply) override { return line_.Transact(request, reply); }
     int Listen(std::string& reply) override { return line_.Listen(reply); }
     int open(const LineSettings& settings) override { return line_.Open(settings); }
+    int reopen(const LineSettings& settings) override { return line_.Reopen(settings); }
     int Close() override { return line_.Close(); }
     bool Usable() const override { return line_.Usable(); }
     std::string failureReason() const override { return line_.failureReason(); }

@@ -21,7 +21,9 @@ namespace {
 // it needs, so that only a program that hangs runs into it.
 constexpr int kGenerousMs = 10000;
 
-std::string programPath(const std::string& name) { return std::string(VANTOR_BIN_DIR) + "/" + name; }
+std::string programPath(const std::string& name) {
+    return name.starts_with('/') ? name : std::string(VANTOR_BIN_DIR) + "/" + name;
+}
 
 std::vector<char*> argumentVector(const std::string& program, const std::vector<std::string>& args) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};

@@ -16,10 +16,10 @@ struct ProgramRun {
     std::string err;
 };
 
-// `name` is a program in VANTOR_BIN_DIR.
+// `name` is a program in VANTOR_BIN_DIR, or an absolute path.
 ProgramRun runProgram(const std::string& name, const std::vector<std::string>& args);
 
-// A program in VANTOR_BIN_DIR running beside the test, its standard output on a pipe.
+// A program in VANTOR_BIN_DIR (or at an absolute path) running beside the test, its standard output on a pipe.
 // It is stopped with SIGTERM (SIGKILL as the last resort) on every path out of the test.
 class BackgroundProgram {
 public:

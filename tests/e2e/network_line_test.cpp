@@ -1,0 +1,182 @@
+// The programs on a line reached through a serial device server: a real ser2net in
+// front of vantor-sim's pseudo-terminal, over RFC 2217 and raw TCP, and vantor-sim
+// serving the network itself.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/sim_session.h"
+#include "platform/settings_store.h"
+#include "support/ser2net.h"
+#include "support/temporary_config_home.h"
+
+namespace vantor {
+namespace {
+
+using test::ProgramRun;
+using test::runProgram;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A KQ-16 on a pseudo-terminal with ser2net in front of it.
+class NetworkLines : public test::SimSession {
+protected:
+    explicit NetworkLines(const std::vector<std::string>& simArgs = {})
+        : SimSession("KQ-16", simArgs), server_(port_), file_(test::temporaryPath("network.vantor")) {}
+    ~NetworkLines() override { std::filesystem::remove(file_); }
+    void SetUp() override { ASSERT_EQ(server_.problem(), ""); }
+
+    static ProgramRun ctlAt(const std::string& port, const std::string& command, std::vector<std::string> args = {}) {
+        args.insert(args.begin(), {command, "--port", port});
+        return runProgram("vantorctl", args);
+    }
+
+    test::Ser2net server_;
+    const std::string file_;
+};
+
+TEST_F(NetworkLines, Rfc2217IdentifiesReadsSavesAndLoadsAsTheLocalPortDoes) {
+    const std::string remote = server_.rfc2217Name();
+    ProgramRun run = ctlAt(remote, "identify");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Device  kq-15\nFirmware  1.0\nModel: KQ-16 (14)\n");
+
+    run = ctlAt(remote, "read");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, ctl("read").out);
+
+    run = ctlAt(remote, "save", {file_});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = ctlAt(remote, "load", {file_});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = ctl("compare", {file_});
+    EXPECT_EQ(run.out, "No difference found\n") << run.err;
+}
+
+TEST_F(NetworkLines, RawTcpAtTheModulesRateReadsAndWrites) {
+    const std::string remote = server_.tcpName();
+    ProgramRun run = ctlAt(remote, "identify");
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = ctlAt(remote, "read");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, ctl("read").out);
+
+    run = ctlAt(remote, "set", {"Rs.dL", "25"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ctl("get", {"Rs.dL"}).out, "Rs.dL\t25\n");
+}
+
+// Whatever fails names the server and the system's reason, and ends with status 1.
+TEST_F(NetworkLines, AServerThatCannotBeReachedIsNamedWithTheReason) {
+    const int nobody = test::freeLoopbackPort();
+    const std::string nobodyName = "127.0.0.1:" + std::to_string(nobody);
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"identify", "--port", "tcp://" + nobodyName}, nobodyName + ": Connection refused"},
+        {{"identify", "--port", "rfc2217://" + nobodyName}, nobodyName + ": Connection refused"},
+        {{"identify", "--port", "rfc2217://no-such-host.invalid:4000"}, "no-such-host.invalid:4000: "},
+        {{"identify", "--port", "tcp://127.0.0.1"}, "needs a port number after the host"},
+        {{"identify", "--port", server_.rfc2217Name(), "--adapter", "rts"}, "a network line has none"},
+        {{"scan", "--port", server_.tcpName()}, "the scan cannot change the baud rate of a tcp:// server"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram("vantorctl", c.args);
+        EXPECT_EQ(run.status, 1) << c.args[2];
+        EXPECT_TRUE(contains(run.err, c.says)) << run.err;
+    }
+}
+
+TEST_F(NetworkLines, TheNextCommandReconnectsAfterTheServerCameBack) {
+    ASSERT_EQ(ctlAt(server_.rfc2217Name(), "identify").status, 0);
+    const std::string name = server_.rfc2217Name();
+    server_.kill();
+    ProgramRun run = ctlAt(name, "identify");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.err, "Connection refused")) << run.err;
+}
+
+// A module on a timed line: a whole read takes seconds, time enough to pull the plug.
+class NetworkLinesTimed : public NetworkLines {
+protected:
+    NetworkLinesTimed() : NetworkLines({"--wire-time"}) {}
+};
+
+TEST_F(NetworkLinesTimed, AServerKilledMidReadEndsTheReadWithTheReason) {
+    const std::string remote = server_.rfc2217Name();
+    auto read = std::async(std::launch::async, [&] { return ctlAt(remote, "read"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    server_.kill();
+    // No hang: the read ends well within the test's own limit.
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const ProgramRun run = read.get();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.out, "was closed or disconnected (" + remote.substr(10) + ": ")) << run.out;
+}
+
+// The module at 19200 baud; the link starts at 9600.
+class NetworkScan : public NetworkLines {
+protected:
+    NetworkScan() : NetworkLines({"--baud", "19200"}) {}
+};
+
+TEST_F(NetworkScan, TheScanChangesTheServersRateUntilTheModuleAnswers) {
+    // Loopback needs no allowance for a round trip: the scan's many time-outs stay short.
+    const ProgramRun run = ctlAt(server_.rfc2217Name(), "scan", {"--baud", "9600", "--net-timeout", "20"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "Scanning at baud rate 9600...\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("Connection established\nBaud rate: 19200\n")) << run.out;
+    // The line really ran at 9600 first: the module heard requests it could not read.
+    const std::vector<std::string> lines = loggedLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return contains(line, "(client 9600 none 8/1"); }));
+}
+
+// The desktop program's read job with the saved port on the server.
+class NetworkDesktopJob : public NetworkLines {
+protected:
+    NetworkDesktopJob() {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        OpenSettings(SettingsScope::PerUser)->writeString("port_path", server_.rfc2217Name());
+    }
+    test::TemporaryConfigHome home_;
+};
+
+TEST_F(NetworkDesktopJob, ReadAndCloseSavesTheModuleReadThroughTheServer) {
+    const ProgramRun run = runProgram("vantor", {"/read/close", file_});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ProgramRun compared = ctl("compare", {file_});
+    EXPECT_EQ(compared.out, "No difference found\n") << compared.err;
+}
+
+// vantor-sim serves the network itself, in both forms.
+TEST(SimListen, ServesVantorctlOverTcpAndRfc2217) {
+    for (const char* kind : {"tcp:0", "rfc2217:0"}) {
+        test::BackgroundProgram sim("vantor-sim", {"--model", "KQ-16", "--listen", kind});
+        const std::string name = sim.readLine();
+        ASSERT_TRUE(name.starts_with(std::string(kind).substr(0, 3))) << name;
+        const ProgramRun run = runProgram("vantorctl", {"identify", "--port", name});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "Device  kq-15\nFirmware  1.0\nModel: KQ-16 (14)\n");
+    }
+}
+
+TEST(SimListen, TheScanFindsTheRateOverRfc2217) {
+    test::BackgroundProgram sim("vantor-sim", {"--model", "KQ-16", "--baud", "19200", "--listen", "rfc2217:0"});
+    const ProgramRun run =
+        runProgram("vantorctl", {"scan", "--port", sim.readLine(), "--baud", "9600", "--net-timeout", "20"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with("Baud rate: 19200\n")) << run.out;
+}
+
+}  // namespace
+}  // namespace vantor

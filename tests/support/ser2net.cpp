@@ -1,0 +1,86 @@
+#include "support/ser2net.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/temporary_folder.h"
+
+namespace vantor::test {
+namespace {
+
+constexpr const char* kServer = "/usr/sbin/ser2net";
+
+sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+bool accepts(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = loopback(port);
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+}
+
+}  // namespace
+
+int freeLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+Ser2net::Ser2net(const std::string& device, const std::string& rawLine)
+    : config_(temporaryPath("ser2net") + ".yaml"),
+      pidFile_(temporaryPath("ser2net.pid")),
+      rfc2217Port_(freeLoopbackPort()),
+      tcpPort_(freeLoopbackPort()) {
+    if (!std::filesystem::exists(kServer)) {
+        problem_ = std::string(kServer) + " is not installed (bash .ci/setup installs it)";
+        return;
+    }
+    std::ofstream(config_) << "connection: &rfc2217\n"
+                           << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << rfc2217Port_ << "\n"
+                           << "  connector: serialdev," << device << "," << rawLine << ",local\n"
+                           << "connection: &raw\n"
+                           << "  accepter: tcp,127.0.0.1," << tcpPort_ << "\n"
+                           << "  connector: serialdev," << device << "," << rawLine << ",local\n";
+    server_ = std::make_unique<BackgroundProgram>(kServer,
+                                                  std::vector<std::string>{"-n", "-u", "-P", pidFile_, "-c", config_});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!(accepts(rfc2217Port_) && accepts(tcpPort_))) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            problem_ = "ser2net does not listen on ports " + std::to_string(rfc2217Port_) + " and " +
+                       std::to_string(tcpPort_);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+Ser2net::~Ser2net() {
+    kill();
+    std::filesystem::remove(config_);
+    std::filesystem::remove(pidFile_);
+}
+
+void Ser2net::kill() {
+    if (server_) server_->stop(SIGKILL);
+}
+
+}  // namespace vantor::test
