@@ -11,7 +11,6 @@
 #include "device/network_scan.h"
 #include "elements/object_with_parameters.h"
 #include "params/module_baud_rates.h"
-#include "platform/port_name.h"
 
 namespace vantor::cli {
 
@@ -43,13 +42,6 @@ int runScan(const Arguments& args) {
     cmdline::Scanner scanner;
     std::vector<std::string> words;
     if (const int status = scanModuleOptions("scan", kScanUsage, args, scanner, session, words, false)) return status;
-    if (isRawTcpPortName(session.line().portPath)) {
-        std::fprintf(stderr,
-                     "vantorctl: the scan cannot change the baud rate of a tcp:// server, which keeps its own;"
-                     " use rfc2217://%s to let the scan set it\n",
-                     session.line().portPath.substr(6).c_str());
-        return 1;
-    }
     if (!session.open()) return 1;
 
     // The scan sets the rate it tries in "bPS"; the link opens the port with it.

@@ -3,6 +3,7 @@
 #include "device/device.h"
 #include "elements/object_with_parameters.h"
 #include "params/module_baud_rates.h"
+#include "platform/port_name.h"
 #include "text/texts.h"
 
 namespace vantor {
@@ -52,6 +53,13 @@ bool NetworkScan::Scan() {
     Parameter* rate = settings_.FindParameter(kRateName);
     if (!rate) {
         if (!device_.link().cancelled()) status_(Text("IDS_STRING262"), true);
+        return false;
+    }
+    // A raw TCP server runs its line at its own rate, whatever the scan asks for.
+    const ParameterLink& link = device_.link();
+    const LineSettings line = link.linkSettingsSource ? link.linkSettingsSource() : link.session().lineSettings();
+    if (isRawTcpPortName(line.portPath)) {
+        status_(Text("IDS_SCAN_RAW_TCP"), true);
         return false;
     }
     const std::string before = rate->valueText;

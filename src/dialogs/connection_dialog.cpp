@@ -162,7 +162,11 @@ void ConnectionDialog::workerFinished() {
 
 void ConnectionDialog::refreshPorts() {
     // The port row's choices are the worker's while a check runs.
-    if (!busy_) model_.setPorts(availableSerialPorts());
+    if (busy_) return;
+    QList<SerialPortEntry> ports = availableSerialPorts();
+    for (const std::string& name : document_.networkSettings().recentNetworkPorts())
+        ports.append({QString::fromStdString(name), QString::fromStdString(name)});
+    model_.setPorts(ports);
 }
 
 void ConnectionDialog::leaveWithExit() {

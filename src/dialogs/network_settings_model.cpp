@@ -2,6 +2,7 @@
 
 #include "elements/object_with_parameters.h"
 #include "params/type_names.h"
+#include "platform/port_name.h"
 #include "text/texts.h"
 
 namespace vantor::gui {
@@ -58,7 +59,10 @@ QVariant NetworkSettingsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return value ? values_[row] : descriptions_[row];
-    case Qt::ToolTipRole: return value ? values_[row] : descriptions_[row];
+    case Qt::ToolTipRole:
+        // The port row says which names it takes besides the local ports.
+        if (index.row() == portRow_) return shown(Text("IDS_PORT_HINT"));
+        return value ? values_[row] : descriptions_[row];
     case ChoicesRole:
     case ChoiceLabelsRole:
         if (!value) return {};
@@ -117,7 +121,10 @@ void NetworkSettingsModel::resetToFactorySettings() {
 void NetworkSettingsModel::setPorts(const QList<SerialPortEntry>& ports) {
     ports_ = ports;
     if (portRow_ < 0) return;
+    // The parameter's type lists the local ports alone: a network name holds the
+    // list's separator.
     QStringList paths = portChoices(false);
+    paths.removeIf([](const QString& path) { return isNetworkPortName(path.toStdString()); });
     parameters_[static_cast<std::size_t>(portRow_)]->type = paths.join(':').toStdString();
 }
 

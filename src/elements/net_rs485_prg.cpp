@@ -3,11 +3,16 @@
 //       decimal value of "Addr", "A.Len", "bPS", "LEn", "Sbit";
 //   "parity_scheme"  integer: 1 even, 3 none, 4 odd (the port's parity codes);
 //   "port_number"    integer n: the port COMn, that is /dev/ttyS(n-1);
-//   "port_path"      text: a port that has no such number (/dev/ttyUSB0); it wins over
-//       "port_number", and is removed when a numbered port is saved.
+//   "port_path"      text: a port that has no such number (/dev/ttyUSB0, or a serial
+//       device server: rfc2217://HOST:PORT, tcp://HOST:PORT); it wins over
+//       "port_number", and is removed when a numbered port is saved;
+//   "net_timeout"    integer: the network allowance in ms (parameter "N.tmo");
+//   "recent_network_ports"  text: the last network port names used, newest first, one
+//       per line.
 
 #include "elements/net_rs485_prg.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "params/type_names.h"
+#include "platform/port_name.h"
 #include "platform/serial_port.h"
 #include "text/texts.h"
 
@@ -37,6 +43,9 @@ constexpr StoredNumber kStoredNumbers[] = {
 constexpr const char* kParityValue = "parity_scheme";
 constexpr const char* kPortNumberValue = "port_number";
 constexpr const char* kPortPathValue = "port_path";
+constexpr const char* kNetTimeoutValue = "net_timeout";
+constexpr const char* kRecentNetworkPortsValue = "recent_network_ports";
+constexpr std::size_t kRecentNetworkPorts = 5;
 
 // The parity codes of the choices of "PrtY", in choice order: none, even, odd.
 constexpr std::array<std::uint32_t, 3> kParityCodes = {kParityCodeNone, kParityCodeEven, kParityCodeOdd};
@@ -94,6 +103,14 @@ void NetRS485prg::InitParameters() {
         port->valueText = serialDevicePath("COM" + decimalText(settings_->readInteger(kPortNumberValue).value_or(1)));
     appendParameter(std::move(port));
 
+    auto netTimeout = std::make_unique<Parameter>("N.tmo");
+    netTimeout->description = Text("IDS_NET_TIMEOUT");
+    netTimeout->userEditable = 1;
+    netTimeout->type = "int";
+    netTimeout->configurationValue = decimalText(kDefaultNetTimeoutMs);
+    netTimeout->valueText = decimalText(settings_->readInteger(kNetTimeoutValue).value_or(kDefaultNetTimeoutMs));
+    appendParameter(std::move(netTimeout));
+
     ClearChanged();
     for (const auto& parameter : parameters_) parameter->hasAttributes = 0;
     loaded_ = true;
@@ -120,6 +137,31 @@ void NetRS485prg::SaveSettings() {
     } else if (!port.empty()) {
         settings_->writeString(kPortPathValue, port);
     }
+    settings_->writeInteger(kNetTimeoutValue, netTimeoutMs());
+
+    if (isNetworkPortName(port)) {
+        std::vector<std::string> recent = recentNetworkPorts();
+        std::erase(recent, port);
+        recent.insert(recent.begin(), port);
+        if (recent.size() > kRecentNetworkPorts) recent.resize(kRecentNetworkPorts);
+        std::string lines;
+        for (const std::string& name : recent) lines += name + "\n";
+        settings_->writeString(kRecentNetworkPortsValue, lines);
+    }
+}
+
+std::vector<std::string> NetRS485prg::recentNetworkPorts() const {
+    std::vector<std::string> names;
+    const std::string lines = settings_->readString(kRecentNetworkPortsValue).value_or("");
+    std::size_t begin = 0;
+    for (std::size_t end; (end = lines.find('\n', begin)) != std::string::npos; begin = end + 1)
+        if (end > begin) names.push_back(lines.substr(begin, end - begin));
+    return names;
+}
+
+std::uint32_t NetRS485prg::netTimeoutMs() const {
+    const long stored = decimal(GetParameterText("N.tmo"));
+    return static_cast<std::uint32_t>(std::clamp<long>(stored, 0, kMaxNetTimeoutMs));
 }
 
 LineSettings NetRS485prg::lineSettings() const {
@@ -135,6 +177,7 @@ LineSettings NetRS485prg::lineSettings() const {
     line.address = static_cast<int>(decimal(GetParameterText("Addr")));
     line.addressLength = static_cast<int>(decimal(GetParameterText("A.Len")));
     line.adapterMode = adapterMode_;
+    line.netTimeoutMs = netTimeoutMs();
     return line;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "elements/line_settings.h"
 #include "elements/net_rs485.h"
@@ -27,14 +28,18 @@ public:
     NetRS485prg& operator=(const NetRS485prg&) = delete;
 
     // The six settings of NetRS485 with the stored values (defaults where none are
-    // stored), then "Port" as the seventh, offering the system's serial ports; every
-    // parameter without access attributes and unchanged.
+    // stored), then "Port" as the seventh, offering the system's serial ports, and
+    // "N.tmo", the network allowance in ms; every parameter without access attributes
+    // and unchanged.
     void InitParameters() override;
     // Writes the settings into the store; a value that cannot be written is skipped.
     void SaveSettings();
 
     // What the device link opens the port with.
     LineSettings lineSettings() const;
+    // The network port names saved last (a few, newest first), which the port list
+    // offers after the local ports.
+    std::vector<std::string> recentNetworkPorts() const;
 
     // Set from the command line; not kept between runs. None: the link keeps the mode
     // its port has.
@@ -45,6 +50,8 @@ public:
     int GetSelectedImage() const override { return 19; }
 
 private:
+    std::uint32_t netTimeoutMs() const;  // "N.tmo", within what a wait may take
+
     std::shared_ptr<SettingsStore> settings_;
     std::optional<AdapterMode> adapterMode_;
     bool loaded_ = false;

@@ -136,7 +136,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (options.model < 0)
         error = "--model is required";
     else if ((options.pty || options.listen) == !options.device.empty())
-        error = "give either --pty or --device PATH (--listen goes with --pty)";
+        error = "give either --pty or --device PATH";
     else if (!options.link.empty() && !options.pty)
         error = "--link goes with --pty";
     else if (!bind.empty() && !options.listen)

@@ -55,7 +55,7 @@ struct TableBench {
 
 TEST(SettingsTable, ShowsEachSettingWithItsDescriptionAndValue) {
     TableBench bench;
-    ASSERT_EQ(bench.model.rowCount(), 7);
+    ASSERT_EQ(bench.model.rowCount(), 8);
     const int port = bench.rowOf("Port");
     EXPECT_EQ(bench.model.portRow(), port);
     EXPECT_EQ(bench.model.index(port, 0).data().toString(), QString::fromStdString(Text("IDS_STRING209")));

@@ -50,13 +50,13 @@ protected:
 };
 
 //                           bPS     LEn   PrtY    Sbit  A.Len  Addr  Port
-const Texts kStoredProgram = {"9600", "8", "none", "1", "8", "16", "/dev/ttyS0"};
+const Texts kStoredProgram = {"9600", "8", "none", "1", "8", "16", "/dev/ttyS0", "300"};
 const Texts kUntouchedNetwork = Texts(6, "no data");
 
 TEST_F(CommandLineNetwork, EverySettingGivenGoesToTheProgramAndWithAplyToTheModuleInOrder) {
     const CommandLineSettings settings = settingsOf("/aply/port:3/prty:even/sbit:2/len:7/bps:19200/alen:11/addr:31");
     EXPECT_TRUE(ApplyCommandLineNetworkSettings(settings, program, &network));
-    EXPECT_EQ(valueTexts(program), (Texts{"19200", "7", "even", "2", "11", "31", "/dev/ttyS2"}));
+    EXPECT_EQ(valueTexts(program), (Texts{"19200", "7", "even", "2", "11", "31", "/dev/ttyS2", "300"}));
     EXPECT_EQ(network.setNames, (Texts{"Addr", "A.Len", "bPS", "LEn", "Sbit", "PrtY"}));
     EXPECT_EQ(valueTexts(network), (Texts{"19200", "7", "even", "2", "11", "31"}));
 }
@@ -64,7 +64,7 @@ TEST_F(CommandLineNetwork, EverySettingGivenGoesToTheProgramAndWithAplyToTheModu
 TEST_F(CommandLineNetwork, WithoutAplyTheModulesParametersAreLeftAlone) {
     const CommandLineSettings settings = settingsOf("/bps:0x4B00/prty:odd/port:12");
     EXPECT_TRUE(ApplyCommandLineNetworkSettings(settings, program, &network));
-    EXPECT_EQ(valueTexts(program), (Texts{"19200", "8", "odd", "1", "8", "16", "/dev/ttyS11"}));
+    EXPECT_EQ(valueTexts(program), (Texts{"19200", "8", "odd", "1", "8", "16", "/dev/ttyS11", "300"}));
     EXPECT_EQ(network.setNames, Texts{});
     EXPECT_EQ(valueTexts(network), kUntouchedNetwork);
 }
@@ -75,9 +75,9 @@ TEST_F(CommandLineNetwork, OnlyTheSettingsGivenAreSet) {
         Texts program;
         Texts networkNames;
     } cases[] = {
-        {"/aply/prty:no", {"9600", "8", "none", "1", "8", "16", "/dev/ttyS0"}, {"PrtY"}},
-        {"/aply/port:2", {"9600", "8", "none", "1", "8", "16", "/dev/ttyS1"}, {}},
-        {"/aply/addr:200/len:0", {"9600", "8", "none", "1", "8", "200", "/dev/ttyS0"}, {"Addr"}},
+        {"/aply/prty:no", {"9600", "8", "none", "1", "8", "16", "/dev/ttyS0", "300"}, {"PrtY"}},
+        {"/aply/port:2", {"9600", "8", "none", "1", "8", "16", "/dev/ttyS1", "300"}, {}},
+        {"/aply/addr:200/len:0", {"9600", "8", "none", "1", "8", "200", "/dev/ttyS0", "300"}, {"Addr"}},
     };
     for (const auto& c : cases) {
         NetRS485prg fresh{std::make_shared<MemorySettingsStore>()};

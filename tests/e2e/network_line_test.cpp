@@ -87,7 +87,7 @@ TEST_F(NetworkLines, AServerThatCannotBeReachedIsNamedWithTheReason) {
         {{"identify", "--port", "rfc2217://no-such-host.invalid:4000"}, "no-such-host.invalid:4000: "},
         {{"identify", "--port", "tcp://127.0.0.1"}, "needs a port number after the host"},
         {{"identify", "--port", server_.rfc2217Name(), "--adapter", "rts"}, "a network line has none"},
-        {{"scan", "--port", server_.tcpName()}, "the scan cannot change the baud rate of a tcp:// server"},
+        {{"scan", "--port", server_.tcpName()}, "cannot change the baud rate of a tcp:// server"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runProgram("vantorctl", c.args);

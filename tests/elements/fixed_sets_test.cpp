@@ -58,11 +58,11 @@ TEST(NetRS485, HasTheSixSettingsWithTheFactoryValuesAndNoValuesYet) {
     EXPECT_EQ(network.parameters().size(), 6u);
 }
 
-TEST(NetRS485prg, AddsThePortAsTheSeventhSettingWithoutAttributesOrChanges) {
+TEST(NetRS485prg, AddsThePortAndTheNetworkAllowanceWithoutAttributesOrChanges) {
     auto settings = std::make_shared<MemorySettingsStore>();
     NetRS485prg program(settings);
     program.InitParameters();
-    ASSERT_EQ(program.parameters().size(), 7u);
+    ASSERT_EQ(program.parameters().size(), 8u);
     expectNetworkSet(program);
     const Parameter& port = *program.parameters()[6];
     EXPECT_EQ(port.name, "Port");
@@ -71,6 +71,11 @@ TEST(NetRS485prg, AddsThePortAsTheSeventhSettingWithoutAttributesOrChanges) {
     EXPECT_EQ(port.configurationValue, "");
     EXPECT_EQ(port.userEditable, 1);
     EXPECT_EQ(port.hasAttributes, 0);
+    const Parameter& allowance = *program.parameters()[7];
+    EXPECT_EQ(allowance.name, "N.tmo");
+    EXPECT_EQ(allowance.valueText, "300");
+    EXPECT_EQ(allowance.userEditable, 1);
+    EXPECT_EQ(allowance.hasAttributes, 0);
     EXPECT_EQ(program.HasChanges(), 0);
 }
 

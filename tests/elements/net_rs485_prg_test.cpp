@@ -29,9 +29,9 @@ std::vector<std::string> loadedFrom(std::shared_ptr<SettingsStore> settings) {
 using Texts = std::vector<std::string>;
 
 TEST(NetRS485prgLoad, AFirstStartGivesTheFactorySettingsOnTheFirstSerialPort) {
-    //                                             bPS     LEn   PrtY    Sbit  A.Len  Addr  Port
+    //                                             bPS     LEn   PrtY    Sbit  A.Len  Addr  Port  N.tmo
     EXPECT_EQ(loadedFrom(std::make_shared<MemorySettingsStore>()),
-              (Texts{"9600", "8", "none", "1", "8", "16", "/dev/ttyS0"}));
+              (Texts{"9600", "8", "none", "1", "8", "16", "/dev/ttyS0", "300"}));
 }
 
 TEST(NetRS485prgLoad, StoredValuesBecomeTheTextsUnchanged) {
@@ -45,7 +45,7 @@ TEST(NetRS485prgLoad, StoredValuesBecomeTheTextsUnchanged) {
     settings->writeInteger("port_number", 12);
     NetRS485prg program(settings);
     program.InitParameters();
-    EXPECT_EQ(valueTexts(program), (Texts{"115200", "7", "odd", "2", "11", "300", "/dev/ttyS11"}));
+    EXPECT_EQ(valueTexts(program), (Texts{"115200", "7", "odd", "2", "11", "300", "/dev/ttyS11", "300"}));
     EXPECT_EQ(program.HasChanges(), 0);
 }
 
@@ -161,12 +161,13 @@ TEST(NetRS485prgSettingsFile, WhatOneRunSavesTheNextLoads) {
         program.SetParameterText("Addr", "17");
         program.SetParameterText("PrtY", "odd");
         program.SetParameterText("Port", "/dev/ttyUSB3");
+        program.SetParameterText("N.tmo", "450");
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(home.path() + "/LUMEKO/Vantor.ini"));
     {
         NetRS485prg program;
         program.InitParameters();
-        EXPECT_EQ(valueTexts(program), (Texts{"9600", "8", "odd", "1", "8", "17", "/dev/ttyUSB3"}));
+        EXPECT_EQ(valueTexts(program), (Texts{"9600", "8", "odd", "1", "8", "17", "/dev/ttyUSB3", "450"}));
         program.SetParameterText("Port", "/dev/ttyS4");
     }
     NetRS485prg program;
@@ -196,6 +197,27 @@ TEST(NetRS485prgLine, TheLinkGetsNumbersParityCodeAndDevicePath) {
         EXPECT_EQ(program.lineSettings(), (LineSettings{"/dev/ttyS2", 19200, parity.code, 7, 2, 1000, 11, kAdapterZk7}))
             << parity.parityText;
     }
+}
+
+// A serial device server's name is kept as typed, joins the few remembered last (newest
+// first, once each), and the network allowance reaches the line settings within its
+// limit.
+TEST(NetRS485prgSettingsFile, NetworkPortsAreRememberedAndTheAllowanceIsKept) {
+    auto settings = std::make_shared<MemorySettingsStore>();
+    const char* const used[] = {"rfc2217://a:1", "tcp://b:2", "rfc2217://a:1", "/dev/ttyUSB0", "tcp://c:3",
+                                "tcp://d:4",     "tcp://e:5", "tcp://f:6"};
+    for (const char* port : used) {
+        NetRS485prg program(settings);
+        program.InitParameters();
+        program.SetParameterText("Port", port);
+        program.SetParameterText("N.tmo", "20000");
+    }
+    NetRS485prg program(settings);
+    program.InitParameters();
+    EXPECT_EQ(program.recentNetworkPorts(), (Texts{"tcp://f:6", "tcp://e:5", "tcp://d:4", "tcp://c:3", "rfc2217://a:1"}));
+    const LineSettings line = program.lineSettings();
+    EXPECT_EQ(line.portPath, "tcp://f:6");
+    EXPECT_EQ(line.netTimeoutMs, kMaxNetTimeoutMs);
 }
 
 }  // namespace
