@@ -6,7 +6,9 @@
 # module hears the first request) is measured apart and shown beside the whole wall
 # time: it is the program's, not the line's. Each row is the run with the median
 # exchange time of RUNS runs (default 3), as other work on the machine disturbs single
-# runs. Usage: [RUNS=n] bench/read_tree.sh [BUILD_BIN_DIR]
+# runs. With VIA=ser2net the reads go through a real ser2net on loopback in front of the
+# pseudo-terminal, as rfc2217://127.0.0.1:PORT (goal: exchanges / line <= 1.15).
+# Usage: [RUNS=n] [VIA=pty|ser2net] bench/read_tree.sh [BUILD_BIN_DIR]
 set -euo pipefail
 bin=${1:-"$(dirname "$0")/../build/default/bin"}
 [ -x "$bin/vantorctl" ] && [ -x "$bin/vantor-sim" ] || { echo "build vantorctl and vantor-sim first" >&2; exit 1; }
@@ -14,6 +16,12 @@ bin=${1:-"$(dirname "$0")/../build/default/bin"}
 turnaround_ms=1
 bits_per_character=10  # start + 8 data + stop: the factory format
 runs=${RUNS:-3}
+via=${VIA:-pty}
+goal=1.05
+if [ "$via" = ser2net ]; then
+  command -v ser2net >/dev/null || { echo "ser2net is not installed (bash .ci/setup installs it)" >&2; exit 1; }
+  goal=1.15
+fi
 
 # The model whose parameter tree has the most parameters ("P" lines of describe).
 largest="" most=0
@@ -24,13 +32,39 @@ done
 name=$("$bin/vantorctl" describe --model "$largest" --firmware 1.0 --format tsv | awk -F'\t' 'NR == 1 { print $3 }')
 
 work=$(mktemp -d)
-sim_pid=""
+sim_pid="" server_pid=""
 stop_simulator() {
-  if [ -n "$sim_pid" ]; then
-    kill "$sim_pid" 2>/dev/null || true
-    wait "$sim_pid" 2>/dev/null || true
-  fi
-  sim_pid=""
+  local pid
+  for pid in "$server_pid" "$sim_pid"; do
+    if [ -n "$pid" ]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  sim_pid="" server_pid=""
+}
+
+# A ser2net on a free loopback port in front of the pseudo-terminal $1 at baud $2;
+# sets port to the name to read through.
+start_server() {
+  local net_port
+  net_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  # chardelay off: the server passes the reply on as it comes instead of waiting for more.
+  cat >"$work/ser2net.yaml" <<EOF
+connection: &bench
+  accepter: telnet(rfc2217),tcp(nodelay),127.0.0.1,$net_port
+  connector: serialdev,$(readlink -f "$1"),${2}n81,local
+  options:
+    chardelay: false
+EOF
+  ser2net -n -u -P "$work/ser2net.pid" -c "$work/ser2net.yaml" >/dev/null 2>&1 &
+  server_pid=$!
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    (exec 4<>"/dev/tcp/127.0.0.1/$net_port") 2>/dev/null && break
+    sleep 0.05
+  done
+  port="rfc2217://127.0.0.1:$net_port"
 }
 trap 'stop_simulator; rm -rf "$work"' EXIT
 
@@ -49,6 +83,8 @@ read_once() {
   sim_pid=$!
   exec 3<"$work/out"
   read -r -t 10 -u 3 port || { echo "vantor-sim did not start" >&2; exit 1; }
+  # The server's start is not the read's: it is ready before the clock starts.
+  if [ "$via" = ser2net ]; then start_server "$port" "$baud"; fi
   local start end
   start=$(date +%s.%N)
   "$bin/vantorctl" read --port "$port" --baud "$baud" --format tsv >"$work/tree.tsv"
@@ -73,7 +109,8 @@ median_read() {
   done | sort -g | awk -v m=$(((runs + 1) / 2)) 'NR == m { print $2, $3, $4, $5 }'
 }
 
-echo "vantorctl read of $name ($most parameters) from vantor-sim on a pseudo-terminal, median of $runs runs"
+if [ "$via" = ser2net ]; then where="through ser2net (RFC 2217 on loopback)"; else where="on a pseudo-terminal"; fi
+echo "vantorctl read of $name ($most parameters) from vantor-sim $where, median of $runs runs"
 echo
 printf '%-8s %-10s %7s %6s %8s %9s %8s %8s %7s %7s\n' baud mode frames chars wall_s startup_s exch_s line_s ratio whole
 for baud in 9600 115200; do
@@ -91,6 +128,6 @@ for baud in 9600 115200; do
     "$(echo "($wall - $startup) * 1000000 / $frames" | bc -l)"
 done
 echo
-echo "goal: ratio (exchanges / line) <= 1.05 with --wire-time; whole: wall / line, start-up included"
+echo "goal: ratio (exchanges / line) <= $goal with --wire-time; whole: wall / line, start-up included"
 echo "(line time: characters x $bits_per_character bits / baud + ${turnaround_ms} ms turnaround per frame;"
 echo " exchanges: from the first request the module heard to the end of vantorctl)"

@@ -194,7 +194,7 @@ int Sio::Listen(std::string& reply) {
 
 int Sio::exchange(std::string_view request, std::string& reply) {
     // Whatever still waits on the line (a late reply, noise) is no answer to this request.
-    port_->purge(true, true);
+    port_->dropStale();
     unread_.clear();
     // Modbus RTU has no end character: its reply is whatever has arrived when the first
     // character is seen.

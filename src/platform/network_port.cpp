@@ -198,6 +198,10 @@ bool NetworkPort::purge(bool input, bool output) {
     return serial && sergensio_flush(serial, which) == 0;
 }
 
+void NetworkPort::dropStale() {
+    if (connection_) connection_->received.clear();
+}
+
 WaitResult NetworkPort::write(std::string_view bytes, Clock::time_point deadline, const StopEvent&) {
     if (!connection_) return WaitResult::Failed;
     Connection& c = *connection_;

@@ -36,6 +36,10 @@ public:
     bool setKernelRs485(bool) override { return false; }
     // Drops what has arrived; an RFC 2217 server is asked to purge its buffers too.
     bool purge(bool input, bool output) override;
+    // Drops what has arrived, here only: asking the server on every request would cost
+    // each exchange a message of the server's more, which its side may hold back until
+    // our acknowledgement comes.
+    void dropStale() override;
     void drain() override {}
     // The stop event these watch is the one given to open.
     WaitResult write(std::string_view bytes, Clock::time_point deadline, const StopEvent& stop) override;

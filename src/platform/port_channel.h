@@ -71,6 +71,8 @@ public:
     virtual bool setKernelRs485(bool on) = 0;
 
     virtual bool purge(bool input, bool output) = 0;
+    // Before a request: whatever still waits (a late reply, noise) is no answer to it.
+    virtual void dropStale() { purge(true, true); }
     // Waits until every written character has left the port.
     virtual void drain() = 0;
 

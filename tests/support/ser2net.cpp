@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 #include "support/temporary_folder.h"
 
@@ -54,12 +55,14 @@ Ser2net::Ser2net(const std::string& device, const std::string& rawLine)
         problem_ = std::string(kServer) + " is not installed (bash .ci/setup installs it)";
         return;
     }
-    std::ofstream(config_) << "connection: &rfc2217\n"
-                           << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << rfc2217Port_ << "\n"
-                           << "  connector: serialdev," << device << "," << rawLine << ",local\n"
-                           << "connection: &raw\n"
-                           << "  accepter: tcp,127.0.0.1," << tcpPort_ << "\n"
-                           << "  connector: serialdev," << device << "," << rawLine << ",local\n";
+    // As the README configures it: replies passed on at once.
+    std::ofstream config(config_);
+    for (const auto& [name, accepter, port] : {std::tuple{"rfc2217", "telnet(rfc2217),tcp(nodelay)", rfc2217Port_},
+                                               std::tuple{"raw", "tcp(nodelay)", tcpPort_}})
+        config << "connection: &" << name << "\n  accepter: " << accepter << ",127.0.0.1," << port
+               << "\n  connector: serialdev," << device << "," << rawLine
+               << ",local\n  options:\n    chardelay: false\n";
+    config.close();
     server_ = std::make_unique<BackgroundProgram>(kServer,
                                                   std::vector<std::string>{"-n", "-u", "-P", pidFile_, "-c", config_});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
