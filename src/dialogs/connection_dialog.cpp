@@ -42,10 +42,11 @@ ConnectionDialog::ConnectionDialog(CPlimoDoc& document, Mode mode, QWidget* pare
 
     table_->setModel(&model_);
     const int rows = model_.rowCount();
-    table_->setMinimumSize(460, table_->horizontalHeader()->sizeHint().height() +
+    table_->setMinimumSize(560, table_->horizontalHeader()->sizeHint().height() +
                                     rows * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth());
     status_->setObjectName("status");
     status_->setAlignment(Qt::AlignCenter);
+    status_->setWordWrap(true);  // a message naming a server is long
     status_->setMinimumHeight(status_->fontMetrics().height() + 4);
     offline_->setEnabled(mode_ == Mode::StartUp);
     connect_->setDefault(true);

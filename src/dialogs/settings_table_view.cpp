@@ -41,9 +41,12 @@ void SettingsTableView::keyPressEvent(QKeyEvent* event) {
 
 void SettingsTableView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
+    // The values get two fifths: a serial device server's name is as long as a
+    // description.
     const int width = viewport()->width();
-    setColumnWidth(NetworkSettingsModel::DescriptionColumn, width - width / 4);
-    setColumnWidth(NetworkSettingsModel::ValueColumn, width / 4);
+    const int valueWidth = width * 2 / 5;
+    setColumnWidth(NetworkSettingsModel::DescriptionColumn, width - valueWidth);
+    setColumnWidth(NetworkSettingsModel::ValueColumn, valueWidth);
 }
 
 }  // namespace vantor::gui
