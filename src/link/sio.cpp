@@ -50,8 +50,8 @@ int Sio::reopen(const LineSettings& settings) {
     std::lock_guard lock(portMutex_);
     // A network connection stays while it lives: a server that lets one client in at a
     // time may not have seen it go when the new one comes.
-    const bool keep = isOpenLocked() && port_->remote() && port_->stateReadable() &&
-                      portName_ == serialDevicePath(settings.portPath);
+    const bool keep =
+        isOpenLocked() && port_->remote() && port_->stateReadable() && portName_ == serialDevicePath(settings.portPath);
     if (keep) return configure(settings);
     closeLocked();
     return connect(settings);

@@ -1,12 +1,12 @@
 #pragma once
 // The port object of the device link: opens the port the settings name (a serial device
 // or a serial device server on the network), derives the line timings from the
-// character format, and performs one transmit-then-receive step per Transact. Two RS-485 adapter kinds: one that switches
-// the line direction itself (Auto) and "ZK-7", whose direction the program switches
-// with RTS. Transact runs under the owner's frame lock; Open and Close under the link
-// lock. Dialogs exchange under the frame lock alone, so the port keeps a lock of its own
-// as well: Open, Close and Purge wait for a running transaction instead of closing its
-// descriptor under it.
+// character format, and performs one transmit-then-receive step per Transact. Two
+// RS-485 adapter kinds: one that switches the line direction itself (Auto) and "ZK-7",
+// whose direction the program switches with RTS. Transact runs under the owner's frame
+// lock; Open and Close under the link lock. Dialogs exchange under the frame lock
+// alone, so the port keeps a lock of its own as well: Open, Close and Purge wait for a
+// running transaction instead of closing its descriptor under it.
 
 #include <memory>
 #include <mutex>
@@ -76,15 +76,15 @@ private:
 
     std::unique_ptr<StopEvent> ownStop_;
     StopEvent& stop_;
-    mutable std::mutex portMutex_;  // guards everything below
+    mutable std::mutex portMutex_;       // guards everything below
     std::unique_ptr<PortChannel> port_;  // the kind the last opened name asked for
-    std::string portName_;                // that name
-    std::string refusal_;                 // why the last Open refused the settings
+    std::string portName_;               // that name
+    std::string refusal_;                // why the last Open refused the settings
     LineTimeouts timeouts_;
     float characterTime_ = 0;
     std::uint16_t responseTimeout_ = 0;
     PortChannel::Clock::time_point replyDeadline_;  // of the last request sent
-    std::string unread_;                           // received after the last reply's end
+    std::string unread_;                            // received after the last reply's end
 };
 
 // Busy-waits `ms` milliseconds on the monotonic high-resolution clock: character times

@@ -13,9 +13,8 @@ constexpr std::string_view kRfc2217Scheme = "rfc2217://";
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool isPortNumber(std::string_view text) {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c));
-        }))
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         return false;
     const int number = std::stoi(std::string(text));
     return number >= 1 && number <= 65535;
@@ -23,7 +22,9 @@ bool isPortNumber(std::string_view text) {
 
 }  // namespace
 
-bool isNetworkPortName(std::string_view name) { return startsWith(name, kTcpScheme) || startsWith(name, kRfc2217Scheme); }
+bool isNetworkPortName(std::string_view name) {
+    return startsWith(name, kTcpScheme) || startsWith(name, kRfc2217Scheme);
+}
 
 bool isRawTcpPortName(std::string_view name) { return startsWith(name, kTcpScheme); }
 

@@ -102,7 +102,8 @@ struct NetworkBridge::Server {
             if (error) {  // the client went: the next one may come
                 server.client = nullptr;
                 gensio_set_read_callback_enable(io, false);
-                gensio_close(io, [](gensio* closed, void*) { gensio_free(closed); }, nullptr);
+                gensio_close(
+                    io, [](gensio* closed, void*) { gensio_free(closed); }, nullptr);
                 return 0;
             }
             if (const ssize_t written = ::write(server.lineFd, buffer, *length); written >= 0)
@@ -179,8 +180,8 @@ NetworkBridge::NetworkBridge(const ListenSettings& settings, const std::string& 
     if (server.lineFd < 0) fail("cannot open the line " + linePath);
     if (!server.loop.watch(stop_) || !server.loop.watchReadable(server.lineFd, [&server] { server.lineReadable(); }))
         fail("the network library cannot be started");
-    const std::string spec = std::string(settings.rfc2217 ? "telnet(rfc2217)," : "") + "tcp(nodelay)," +
-                             settings.bind + "," + std::to_string(settings.port);
+    const std::string spec = std::string(settings.rfc2217 ? "telnet(rfc2217)," : "") + "tcp(nodelay)," + settings.bind +
+                             "," + std::to_string(settings.port);
     if (const int error =
             str_to_gensio_accepter(spec.c_str(), server.loop.os(), Server::onAccepterEvent, &server, &server.accepter);
         error != 0)
@@ -189,14 +190,13 @@ NetworkBridge::NetworkBridge(const ListenSettings& settings, const std::string& 
 
     char port[16] = "0";
     gensiods length = sizeof port;
-    gensio_acc_control(server.accepter, GENSIO_CONTROL_DEPTH_FIRST, GENSIO_CONTROL_GET, GENSIO_ACC_CONTROL_LPORT,
-                       port, &length);
+    gensio_acc_control(server.accepter, GENSIO_CONTROL_DEPTH_FIRST, GENSIO_CONTROL_GET, GENSIO_ACC_CONTROL_LPORT, port,
+                       &length);
     const bool v6 = settings.bind.find(':') != std::string::npos;
     address_ = std::string(settings.rfc2217 ? "rfc2217://" : "tcp://") + (v6 ? "[" : "") + settings.bind +
                (v6 ? "]" : "") + ":" + port;
-    thread_ = std::thread([this] {
-        server_->loop.serviceUntil(GensioLoop::Clock::time_point::max(), [] { return false; });
-    });
+    thread_ =
+        std::thread([this] { server_->loop.serviceUntil(GensioLoop::Clock::time_point::max(), [] { return false; }); });
 }
 
 NetworkBridge::~NetworkBridge() {

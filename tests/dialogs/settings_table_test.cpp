@@ -138,6 +138,25 @@ TEST(SettingsTable, ThePortRowOffersThePortsWithTheAdaptersNamesAndTakesAnyPath)
     EXPECT_EQ(bench.settings.GetParameterText("Port"), "/dev/pts/7");
 }
 
+// The names of serial device servers used last follow the local ports in the list, and
+// stay out of the parameter's type, whose separator they hold.
+TEST(SettingsTable, ThePortListOffersServersAfterTheLocalPortsAndExplainsTheForms) {
+    TableBench bench;
+    bench.model.setPorts({{"/dev/ttyS0", "/dev/ttyS0"}, {"rfc2217://cabinet:2217", "rfc2217://cabinet:2217"}});
+    const QModelIndex port = bench.value("Port");
+    EXPECT_EQ(port.data(NetworkSettingsModel::ChoicesRole).toStringList(),
+              (QStringList{"/dev/ttyS0", "rfc2217://cabinet:2217"}));
+    EXPECT_EQ(bench.settings.FindParameter("Port")->type, "/dev/ttyS0");
+    EXPECT_TRUE(port.data(Qt::ToolTipRole).toString().contains("tcp://HOST:PORT"));
+
+    auto* list = bench.edit<QComboBox>("Port");
+    ASSERT_NE(list, nullptr);
+    list->setEditText("tcp://[fe80::1]:4001");
+    pressEnter(list);
+    EXPECT_EQ(bench.settings.GetParameterText("Port"), "tcp://[fe80::1]:4001");
+    EXPECT_EQ(bench.settings.lineSettings().portPath, "tcp://[fe80::1]:4001");
+}
+
 TEST(SettingsTable, ThePortCellOpensAsAFieldThatTakesTyping) {
     TableBench bench;
     bench.view.activateWindow();

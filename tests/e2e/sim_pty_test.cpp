@@ -201,7 +201,8 @@ TEST(SimulatorOnPty, RefusesBadCommandLines) {
         {{"--model", "1", "--pty", "--alen", "9"}, "--alen takes 8 or 11"},
         {{"--model", "1", "--pty", "--bogus"}, "unknown option '--bogus'"},
         {{"--model", "1", "--listen", "udp:5000"}, "--listen takes tcp:PORT or rfc2217:PORT"},
-        {{"--model", "1", "--listen", "tcp:70000"}, "--listen takes a TCP port (0: any free one) from 0 to 65535, not '70000'"},
+        {{"--model", "1", "--listen", "tcp:70000"},
+         "--listen takes a TCP port (0: any free one) from 0 to 65535, not '70000'"},
         {{"--model", "1", "--device", "/dev/ttyS0", "--listen", "tcp:0"}, "give either --pty or --device PATH"},
         {{"--model", "1", "--pty", "--bind", "0.0.0.0"}, "--bind goes with --listen"},
     };

@@ -204,8 +204,8 @@ TEST(NetRS485prgLine, TheLinkGetsNumbersParityCodeAndDevicePath) {
 // limit.
 TEST(NetRS485prgSettingsFile, NetworkPortsAreRememberedAndTheAllowanceIsKept) {
     auto settings = std::make_shared<MemorySettingsStore>();
-    const char* const used[] = {"rfc2217://a:1", "tcp://b:2", "rfc2217://a:1", "/dev/ttyUSB0", "tcp://c:3",
-                                "tcp://d:4",     "tcp://e:5", "tcp://f:6"};
+    const char* const used[] = {"rfc2217://a:1", "tcp://b:2", "rfc2217://a:1", "/dev/ttyUSB0",
+                                "tcp://c:3",     "tcp://d:4", "tcp://e:5",     "tcp://f:6"};
     for (const char* port : used) {
         NetRS485prg program(settings);
         program.InitParameters();
@@ -214,7 +214,8 @@ TEST(NetRS485prgSettingsFile, NetworkPortsAreRememberedAndTheAllowanceIsKept) {
     }
     NetRS485prg program(settings);
     program.InitParameters();
-    EXPECT_EQ(program.recentNetworkPorts(), (Texts{"tcp://f:6", "tcp://e:5", "tcp://d:4", "tcp://c:3", "rfc2217://a:1"}));
+    EXPECT_EQ(program.recentNetworkPorts(),
+              (Texts{"tcp://f:6", "tcp://e:5", "tcp://d:4", "tcp://c:3", "rfc2217://a:1"}));
     const LineSettings line = program.lineSettings();
     EXPECT_EQ(line.portPath, "tcp://f:6");
     EXPECT_EQ(line.netTimeoutMs, kMaxNetTimeoutMs);

@@ -68,8 +68,8 @@ Ser2net::Ser2net(const std::string& device, const std::string& rawLine)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!(accepts(rfc2217Port_) && accepts(tcpPort_))) {
         if (std::chrono::steady_clock::now() > deadline) {
-            problem_ = "ser2net does not listen on ports " + std::to_string(rfc2217Port_) + " and " +
-                       std::to_string(tcpPort_);
+            problem_ =
+                "ser2net does not listen on ports " + std::to_string(rfc2217Port_) + " and " + std::to_string(tcpPort_);
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
