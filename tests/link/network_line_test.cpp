@@ -3,7 +3,6 @@
 // stop event, a server that goes, and one that never lets the connection in.
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 
 #include "link/sio.h"
 #include "platform/port_name.h"
+#include "support/loopback.h"
 #include "support/pty_peer.h"
 
 namespace vantor {
@@ -26,13 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
+using test::loopbackAddress;
 
 // Listens on a free loopback port and serves one connection at a time: `answer` gets
 // each chunk read, and what it returns goes back.
@@ -42,7 +36,7 @@ public:
 
     explicit TcpServer(Answer answer, int backlog = 4) : answer_(std::move(answer)) {
         listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = loopback(0);
+        sockaddr_in address = loopbackAddress(0);
         socklen_t length = sizeof address;
         bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
         listen(listener_, backlog);
@@ -215,7 +209,7 @@ TEST(NetworkLine, AConnectionNotMadeWithinTheLimitFails) {
     std::vector<int> waiting;
     for (int i = 0; i < 2; ++i) {
         waiting.push_back(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        const sockaddr_in address = loopback(server.port());
+        const sockaddr_in address = loopbackAddress(server.port());
         connect(waiting.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     }
     Sio sio;

@@ -5,12 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "support/loopback.h"
 #include "support/run_program.h"
 
 namespace vantor::test {
-
-// A TCP port on 127.0.0.1 that nothing listens on at the moment.
-int freeLoopbackPort();
 
 class Ser2net {
 public:
