@@ -6,6 +6,8 @@
 #include <gensio/selector.h>
 #include <pthread.h>
 
+#include <utility>
+
 namespace vantor {
 
 namespace {
@@ -28,9 +30,8 @@ GensioLoop::GensioLoop() {
 }
 
 GensioLoop::~GensioLoop() {
-    stop_ = nullptr;  // letting go of the watches must not be cut short
     for (auto& watch : watches_) os_->clear_fd_handlers(watch->iod);
-    serviceUntil(Clock::now() + kUnwatchLimit, [this] {
+    finishUntil(Clock::now() + kUnwatchLimit, [this] {
         for (const auto& watch : watches_)
             if (!watch->cleared) return false;
         return true;
@@ -82,6 +83,13 @@ WaitResult GensioLoop::serviceUntil(Clock::time_point deadline, const std::funct
         // Wakes are counted: one left over from an earlier round only costs a round.
         gensio_os_funcs_wait(os_, waiter_, 1, &timeout);
     }
+}
+
+WaitResult GensioLoop::finishUntil(Clock::time_point deadline, const std::function<bool()>& done) {
+    const StopEvent* const stop = std::exchange(stop_, nullptr);
+    const WaitResult result = serviceUntil(deadline, done);
+    stop_ = stop;
+    return result;
 }
 
 void GensioLoop::wake() { gensio_os_funcs_wake(os_, waiter_); }

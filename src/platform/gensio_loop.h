@@ -39,6 +39,9 @@ public:
     // Runs the loop until `done`, the deadline or the stop event. Callbacks of the
     // library call wake() when something they did may have made `done` true.
     WaitResult serviceUntil(Clock::time_point deadline, const std::function<bool()>& done);
+    // The same without the stop event: letting go of a connection must not be cut short,
+    // or the library keeps what it holds for it.
+    WaitResult finishUntil(Clock::time_point deadline, const std::function<bool()>& done);
     void wake();
 
 private:

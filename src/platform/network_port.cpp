@@ -47,7 +47,7 @@ struct NetworkPort::Connection {
         if (!io) return;
         const NoBrokenPipeSignal noSignal;
         if (gensio_close(io, onClosed, this) == 0)
-            loop.serviceUntil(Clock::now() + kCloseLimit, [this] { return closed; });
+            loop.finishUntil(Clock::now() + kCloseLimit, [this] { return closed; });
         gensio_free(io);
     }
     Connection(const Connection&) = delete;

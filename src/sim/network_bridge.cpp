@@ -66,7 +66,16 @@ struct NetworkBridge::Server {
     };
 
     ~Server() {
-        if (client) gensio_free(client);
+        if (client) {  // closed first: the library lets go of a connection once it is closed
+            const auto onClosed = [](gensio*, void* data) {
+                auto& server = *static_cast<Server*>(data);
+                server.clientClosed = true;
+                server.loop.wake();
+            };
+            if (gensio_close(client, onClosed, this) == 0)
+                loop.finishUntil(GensioLoop::Clock::now() + std::chrono::seconds(1), [this] { return clientClosed; });
+            gensio_free(client);
+        }
         if (accepter) {
             gensio_acc_shutdown_s(accepter);
             gensio_acc_free(accepter);
@@ -165,6 +174,7 @@ struct NetworkBridge::Server {
     GensioLoop loop;
     gensio_accepter* accepter = nullptr;
     gensio* client = nullptr;
+    bool clientClosed = false;
     LineSettings startLine, line;
 };
 
