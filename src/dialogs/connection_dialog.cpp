@@ -46,8 +46,9 @@ ConnectionDialog::ConnectionDialog(CPlimoDoc& document, Mode mode, QWidget* pare
                                     rows * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth());
     status_->setObjectName("status");
     status_->setAlignment(Qt::AlignCenter);
-    status_->setWordWrap(true);  // a message naming a server is long
-    status_->setMinimumHeight(status_->fontMetrics().height() + 4);
+    // A message naming a server is long: room for it on two lines.
+    status_->setWordWrap(true);
+    status_->setMinimumHeight(2 * status_->fontMetrics().height() + 4);
     offline_->setEnabled(mode_ == Mode::StartUp);
     connect_->setDefault(true);
 
