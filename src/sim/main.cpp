@@ -1,4 +1,5 @@
-// vantor-sim: one virtual module on a pseudo-terminal (also on the network) or a serial device.
+// vantor-sim: one virtual module on a pseudo-terminal (also on the network), a serial
+// device or the port of a serial device server.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -97,16 +98,26 @@ int serve(const Options& options) {
 
     try {
         FrameLog log(options.logFile);
-        Terminal terminal =
-            options.pty ? Terminal::openPseudo(settings.line) : Terminal::openDevice(options.device, settings.line);
+        // A server's port is reached through a pseudo-terminal of our own, whose settings
+        // the bridge passes on as a real device's would be set.
+        Terminal terminal = options.pty || options.server ? Terminal::openPseudo(settings.line)
+                                                          : Terminal::openDevice(options.device, settings.line);
         if (!options.link.empty() && !makeLink(options.link, terminal.path(), error)) return fail(error);
         std::optional<NetworkBridge> bridge;
         if (options.listen) bridge.emplace(*options.listen, terminal.path(), settings.line);
-        std::printf("%s\n", bridge ? bridge->address().c_str() : terminal.path().c_str());
+        if (options.server) bridge.emplace(*options.server, terminal.path(), settings.line, [] { onStopSignal(0); });
+        // The first line of output names what clients open (or what the module reached).
+        std::string name = options.server ? options.device : terminal.path();
+        if (options.listen) name = bridge->address();
+        std::printf("%s\n", name.c_str());
         std::fflush(stdout);
 
         LineServer server(terminal, line, log, {options.wireTime, options.turnaroundMs, options.pty});
-        const bool served = server.run(stopPipe[0], error);
+        bool served = server.run(stopPipe[0], error);
+        if (bridge && !bridge->failure().empty()) {
+            served = false;
+            error = "the server ended the connection (" + bridge->failure() + ")";
+        }
         if (!options.link.empty()) removeLink(options.link, terminal.path());
         std::string saveError;
         if (!options.stateFile.empty() && !saveState(options.stateFile, module, saveError)) return fail(saveError);

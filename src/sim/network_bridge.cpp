@@ -7,14 +7,22 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "cmdline/numbers.h"
 #include "platform/gensio_loop.h"
+#include "platform/network_port.h"
 #include "sim/terminal.h"
 
 namespace vantor::sim {
 
 namespace {
+
+using Clock = GensioLoop::Clock;
+
+// A connected bridge looks at the module's settings this often and sends them on when
+// they changed: they change after APLY, and the next request comes at the new rate.
+constexpr auto kFollowInterval = std::chrono::milliseconds(20);
 
 std::optional<Parity> parityOfRfc2217(int code) {
     switch (code) {
@@ -54,8 +62,9 @@ std::optional<ListenSettings> parseListen(const std::string& text, std::string& 
     return settings;
 }
 
-// The accepter, its one client and the line, on the loop of the bridge's thread. Made
-// and let go of on the owner's thread while that thread does not run.
+// The accepter and its one client, or the connection to a server, and the line, on the
+// loop of the bridge's thread. Made and let go of on the owner's thread while that
+// thread does not run.
 struct NetworkBridge::Server {
     // The line goes last: the loop lets go of its watch on it first.
     struct LineDescriptor {
@@ -73,12 +82,31 @@ struct NetworkBridge::Server {
                 server.loop.wake();
             };
             if (gensio_close(client, onClosed, this) == 0)
-                loop.finishUntil(GensioLoop::Clock::now() + std::chrono::seconds(1), [this] { return clientClosed; });
+                loop.finishUntil(Clock::now() + std::chrono::seconds(1), [this] { return clientClosed; });
             gensio_free(client);
         }
         if (accepter) {
             gensio_acc_shutdown_s(accepter);
             gensio_acc_free(accepter);
+        }
+    }
+
+    // Opens the line and watches it and `stop`; the reason when that fails.
+    std::string attachLine(const std::string& path, const LineSettings& settings, const StopEvent& stop) {
+        startLine = line = settings;
+        lineDescriptor.fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (lineFd < 0) return "cannot open the line " + path;
+        if (!loop.watch(stop) || !loop.watchReadable(lineFd, [this] { lineReadable(); }))
+            return "the network library cannot be started";
+        return {};
+    }
+
+    // Runs the loop until the stop event, or until the server ends the connection.
+    void serve() {
+        for (;;) {
+            const auto until = followsLine ? Clock::now() + kFollowInterval : Clock::time_point::max();
+            if (loop.serviceUntil(until, [this] { return ended; }) != WaitResult::TimedOut) return;
+            followLine();
         }
     }
 
@@ -108,6 +136,10 @@ struct NetworkBridge::Server {
         auto& server = *static_cast<Server*>(data);
         switch (event) {
         case GENSIO_EVENT_READ:
+            if (error && !server.accepter) {
+                server.lose(error);
+                return 0;
+            }
             if (error) {  // the client went: the next one may come
                 server.client = nullptr;
                 gensio_set_read_callback_enable(io, false);
@@ -160,6 +192,35 @@ struct NetworkBridge::Server {
         }
     }
 
+    static void onOpened(gensio*, int error, void* data) {
+        auto& server = *static_cast<Server*>(data);
+        server.opened = true;
+        server.openError = error;
+        server.loop.wake();
+    }
+
+    void lose(int error) {
+        gensio_set_read_callback_enable(client, false);
+        {
+            const std::lock_guard lock(failureMutex);
+            failure = where + ": " + gensio_err_to_str(error);
+        }
+        ended = true;
+        if (onLost) onLost();
+    }
+
+    // Sends the line's settings to the server when the module has changed them.
+    void followLine() {
+        const auto now = lineSettingsOf(lineFd);
+        sergensio* serial = gensio_to_sergensio(client);
+        if (!now || (sent && *now == *sent) || !serial) return;
+        sergensio_baud(serial, static_cast<unsigned>(now->baud), nullptr, nullptr);
+        sergensio_datasize(serial, static_cast<unsigned>(now->dataBits), nullptr, nullptr);
+        sergensio_parity(serial, static_cast<unsigned>(rfc2217OfParity(now->parity)), nullptr, nullptr);
+        sergensio_stopbits(serial, static_cast<unsigned>(now->stopBits), nullptr, nullptr);
+        sent = now;
+    }
+
     // What the module sends goes to the client, or nowhere while there is none.
     void lineReadable() {
         char buffer[512];
@@ -176,6 +237,16 @@ struct NetworkBridge::Server {
     gensio* client = nullptr;
     bool clientClosed = false;
     LineSettings startLine, line;
+
+    // Connected to a server:
+    std::string where;  // "HOST:PORT", for messages
+    bool opened = false, ended = false;
+    int openError = 0;
+    bool followsLine = false;          // over RFC 2217
+    std::optional<LineSettings> sent;  // what the server was last told
+    std::function<void()> onLost;
+    mutable std::mutex failureMutex;
+    std::string failure;
 };
 
 NetworkBridge::NetworkBridge(const ListenSettings& settings, const std::string& linePath, const LineSettings& line)
@@ -185,11 +256,7 @@ NetworkBridge::NetworkBridge(const ListenSettings& settings, const std::string& 
         throw std::runtime_error("cannot listen on " + settings.bind + ":" + std::to_string(settings.port) + ": " +
                                  reason);
     };
-    server.startLine = server.line = line;
-    server.lineDescriptor.fd = ::open(linePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (server.lineFd < 0) fail("cannot open the line " + linePath);
-    if (!server.loop.watch(stop_) || !server.loop.watchReadable(server.lineFd, [&server] { server.lineReadable(); }))
-        fail("the network library cannot be started");
+    if (const std::string problem = server.attachLine(linePath, line, stop_); !problem.empty()) fail(problem);
     const std::string spec = std::string(settings.rfc2217 ? "telnet(rfc2217)," : "") + "tcp(nodelay)," + settings.bind +
                              "," + std::to_string(settings.port);
     if (const int error =
@@ -205,8 +272,45 @@ NetworkBridge::NetworkBridge(const ListenSettings& settings, const std::string& 
     const bool v6 = settings.bind.find(':') != std::string::npos;
     address_ = std::string(settings.rfc2217 ? "rfc2217://" : "tcp://") + (v6 ? "[" : "") + settings.bind +
                (v6 ? "]" : "") + ":" + port;
-    thread_ =
-        std::thread([this] { server_->loop.serviceUntil(GensioLoop::Clock::time_point::max(), [] { return false; }); });
+    thread_ = std::thread([this] { server_->serve(); });
+}
+
+NetworkBridge::NetworkBridge(const NetworkEndpoint& endpoint, const std::string& linePath, const LineSettings& line,
+                             std::function<void()> onLost)
+    : server_(std::make_unique<Server>()) {
+    Server& server = *server_;
+    server.where = endpoint.host + ":" + endpoint.port;
+    const auto fail = [&](const std::string& reason) {
+        throw std::runtime_error("cannot reach " + server.where + ": " + reason);
+    };
+    if (const std::string problem = server.attachLine(linePath, line, stop_); !problem.empty()) fail(problem);
+    const bool rfc2217 = endpoint.protocol == NetworkProtocol::Rfc2217;
+    const std::string spec =
+        std::string(rfc2217 ? "telnet(rfc2217)," : "") + "tcp(nodelay)," + endpoint.host + "," + endpoint.port;
+    if (const int error = str_to_gensio(spec.c_str(), server.loop.os(), Server::onClientEvent, &server, &server.client);
+        error != 0)
+        fail(gensio_err_to_str(error));
+    if (const int error = gensio_open(server.client, Server::onOpened, &server); error != 0) {
+        gensio_free(std::exchange(server.client, nullptr));
+        fail(gensio_err_to_str(error));
+    }
+    if (server.loop.serviceUntil(Clock::now() + NetworkPort::kConnectLimit, [&server] { return server.opened; }) !=
+        WaitResult::Ready)
+        fail("no connection within 3 s");
+    if (server.openError != 0) {  // never opened: there is nothing to close
+        gensio_free(std::exchange(server.client, nullptr));
+        fail(gensio_err_to_str(server.openError));
+    }
+    gensio_set_read_callback_enable(server.client, true);
+    server.onLost = std::move(onLost);
+    server.followsLine = rfc2217;
+    if (rfc2217) server.followLine();
+    thread_ = std::thread([this] { server_->serve(); });
+}
+
+std::string NetworkBridge::failure() const {
+    const std::lock_guard lock(server_->failureMutex);
+    return server_->failure;
 }
 
 NetworkBridge::~NetworkBridge() {

@@ -17,7 +17,7 @@ namespace vantor::sim {
 const char* const kUsage =
     "usage: vantor-sim --model NAME|INDEX [--address N] [--alen 8|11] [--baud N]\n"
     "                  [--parity none|even|odd] [--data-bits N] [--stop-bits N]\n"
-    "                  [--firmware MAJ.MIN] (--pty [--link PATH] | --device PATH)\n"
+    "                  [--firmware MAJ.MIN] (--pty [--link PATH] | --device PATH|URL)\n"
     "                  [--listen tcp|rfc2217:PORT [--bind ADDR]]\n"
     "                  [--wire-time] [--turnaround MS] [--foreign rtu|ascii|dcon]\n"
     "                  [--fault SPEC[,SPEC...]]... [--seed N] [--state FILE] [--log FILE]\n"
@@ -26,6 +26,9 @@ const char* const kUsage =
     "line of output) or on a serial device, until SIGTERM or SIGINT. The address and\n"
     "line settings not given come from --state, else from the model's factory values\n"
     "(address 16, 9600 baud, 8 data bits, no parity, 1 stop bit).\n"
+    "  --device tcp://HOST:PORT      the module is wired to a port of a serial device\n"
+    "  --device rfc2217://HOST:PORT  server, which it reaches within 3 s; over RFC 2217\n"
+    "                                the port takes the module's line settings\n"
     "  --listen tcp:PORT      also serves the module to one TCP client at a time, as a\n"
     "                         serial device server does, at the module's line settings:\n"
     "                         clients connect to tcp://127.0.0.1:PORT, the first line of\n"
@@ -143,6 +146,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         error = "--bind goes with --listen";
     else
         checkSettings(options.settings, error);
+    if (error.empty() && isNetworkPortName(options.device)) {
+        options.server = parseNetworkPortName(options.device, error);
+        if (!options.server) error = "--device " + options.device + " " + error;
+    }
     if (!error.empty()) return std::nullopt;
     if (options.listen) {
         options.pty = true;

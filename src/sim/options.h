@@ -19,6 +19,9 @@ struct Options {
     bool pty = false;
     std::string link;    // symlink to the pseudo-terminal
     std::string device;  // a real serial port instead
+    // The port of a serial device server, when the device is named "tcp://HOST:PORT"
+    // or "rfc2217://HOST:PORT".
+    std::optional<NetworkEndpoint> server;
     // Also (or only) on the network: --listen, --bind.
     std::optional<ListenSettings> listen;
     bool wireTime = false;

@@ -91,8 +91,9 @@ Terminal::~Terminal() {
     if (fd_ >= 0) close(fd_);
 }
 
-std::optional<LineSettings> Terminal::currentSettings() const {
-    const int fd = farFd_ >= 0 ? farFd_ : fd_;
+std::optional<LineSettings> Terminal::currentSettings() const { return lineSettingsOf(farFd_ >= 0 ? farFd_ : fd_); }
+
+std::optional<LineSettings> lineSettingsOf(int fd) {
     termios tio{};
     if (tcgetattr(fd, &tio) != 0) return std::nullopt;
     LineSettings settings;

@@ -42,6 +42,8 @@ private:
 
 // Raw mode with the given character format; the speed goes through setLineSpeed.
 bool setRawFormat(int fd, const LineSettings& settings);
+// The settings a terminal has now; nothing when it cannot be asked.
+std::optional<LineSettings> lineSettingsOf(int fd);
 // Speed of a terminal in baud, arbitrary rates included (0 on failure).
 int lineSpeed(int fd);
 bool setLineSpeed(int fd, int baud);

@@ -1,6 +1,11 @@
 // The programs on a line reached through a serial device server: a real ser2net in
-// front of vantor-sim's pseudo-terminal, over RFC 2217 and raw TCP, and vantor-sim
-// serving the network itself.
+// front of vantor-sim's pseudo-terminal, over RFC 2217 and raw TCP, vantor-sim serving
+// the network itself, and vantor-sim wired to a server's port.
+
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +13,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -176,6 +182,91 @@ TEST(SimListen, TheScanFindsTheRateOverRfc2217) {
         runProgram("vantorctl", {"scan", "--port", sim.readLine(), "--baud", "9600", "--net-timeout", "20"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.ends_with("Baud rate: 19200\n")) << run.out;
+}
+
+// A serial port of the test's own: ser2net serves the far end, the test is the
+// configurator on the near one.
+class ServedPort : public ::testing::Test {
+protected:
+    ServedPort() {
+        char name[64] = {};
+        if (openpty(&near_, &far_, name, nullptr, nullptr) == 0) {
+            termios raw{};
+            tcgetattr(far_, &raw);
+            cfmakeraw(&raw);
+            tcsetattr(far_, TCSANOW, &raw);
+            server_ = std::make_unique<test::Ser2net>(name);
+        }
+    }
+    ~ServedPort() override {
+        server_.reset();
+        ::close(near_);
+        ::close(far_);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server_) << "no pseudo-terminal";
+        ASSERT_EQ(server_->problem(), "");
+    }
+
+    speed_t speed() const {
+        termios now{};
+        tcgetattr(far_, &now);
+        return cfgetospeed(&now);
+    }
+    // The module's reply to a request, or what came within a second.
+    std::string exchange(const std::string& request) const {
+        if (::write(near_, request.data(), request.size()) != static_cast<ssize_t>(request.size())) return "(unsent)";
+        std::string reply;
+        pollfd readable{near_, POLLIN, 0};
+        char buffer[64];
+        while (!reply.ends_with('\r') && poll(&readable, 1, 1000) == 1) {
+            const ssize_t count = ::read(near_, buffer, sizeof buffer);
+            if (count <= 0) break;
+            reply.append(buffer, static_cast<std::size_t>(count));
+        }
+        return reply;
+    }
+
+    int near_ = -1, far_ = -1;
+    std::unique_ptr<test::Ser2net> server_;
+};
+
+// The identification request to address 16 and the KQ-16's answer.
+constexpr const char* kAddressRequest = "#HGHGPVMIRPTK\r";
+constexpr const char* kAddressReply = "#HGGIPVMIGGHGNKVO\r";
+
+TEST_F(ServedPort, AModuleWiredToTheServersPortAnswersThroughIt) {
+    // Over RFC 2217 the server's port takes the module's rate; raw TCP keeps the
+    // server's own, which matches the module's here.
+    for (const auto& [name, baud, portSpeed] : {std::tuple{server_->rfc2217Name(), "19200", speed_t{B19200}},
+                                                std::tuple{server_->tcpName(), "9600", speed_t{B9600}}}) {
+        test::BackgroundProgram sim("vantor-sim", {"--model", "KQ-16", "--baud", baud, "--device", name});
+        ASSERT_EQ(sim.readLine(), name);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (speed() != portSpeed && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(speed(), portSpeed) << name;
+        EXPECT_EQ(exchange(kAddressRequest), kAddressReply) << name;
+    }
+}
+
+TEST_F(ServedPort, AServerThatGoesOrCannotBeReachedEndsTheModuleWithTheReason) {
+    test::BackgroundProgram sim("vantor-sim", {"--model", "KQ-16", "--device", server_->rfc2217Name()}, true);
+    ASSERT_EQ(sim.readLine(), server_->rfc2217Name());
+    ASSERT_EQ(exchange(kAddressRequest), kAddressReply);
+    server_->kill();
+    const std::string where = server_->rfc2217Name().substr(10);
+    EXPECT_EQ(sim.readLine(),
+              "vantor-sim: the server ended the connection (" + where + ": Remote end closed connection)");
+    EXPECT_EQ(sim.stop(), 1);
+
+    const ProgramRun refused = runProgram("vantor-sim", {"--model", "KQ-16", "--device", server_->tcpName()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "vantor-sim: cannot reach " + server_->tcpName().substr(6) + ": Connection refused\n");
+    const ProgramRun malformed = runProgram("vantor-sim", {"--model", "KQ-16", "--device", "tcp://127.0.0.1"});
+    EXPECT_EQ(malformed.status, 2);
+    EXPECT_TRUE(contains(malformed.err, "--device tcp://127.0.0.1 needs a port number after the host"))
+        << malformed.err;
 }
 
 }  // namespace
