@@ -41,6 +41,13 @@ public:
         description_->LoadTreeText(texts_[chosen], chosen);
         return description_->rootBranch;
     }
+    std::unique_ptr<vantor::TreeDescription> ScratchTree(std::optional<int> model) override {
+        const int chosen = model.value_or(0);
+        if (chosen < 0 || chosen >= vantor::kModelCount) return nullptr;
+        auto scratch = std::make_unique<vantor::TreeDescription>(messages_);
+        scratch->LoadTreeText(texts_[chosen], chosen);
+        return scratch;
+    }
     void OnLogParameter(vantor::Parameter&) override {}
 
 private:

@@ -20,7 +20,8 @@ namespace vantor::cli {
 extern const char kSaveUsage[] =
     "usage: vantorctl save [LINK OPTIONS] FILE\n"
     "The unattended read job: identifies the module, reads its whole tree and stores it\n"
-    "in FILE (the previous file is replaced only by a complete new one). A read that\n"
+    "in FILE (the previous file is replaced only by a complete new one), as text when\n"
+    "its name ends in .toml (see export). A read that\n"
     "did not end (cancelled, the module or the port lost) leaves FILE as it was and\n"
     "goes to FILE.incomplete.vantor beside it. The status is the job's exit code: 0,\n"
     "or 200 + the lowest result bit (201 port, 202 no answer, 203 transmission or a\n"
@@ -32,6 +33,9 @@ extern const char kLoadUsage[] =
     "The unattended write job: loads FILE and writes its whole tree to the module, or\n"
     "with --changes only the parameters changed in it, or with --only exactly the named\n"
     "ones (nothing is written when one of them is not in the tree or cannot be written).\n"
+    "FILE may be a text form (see export): it writes the parameters it names, and with\n"
+    "--changes those whose value differs from the module's; a line it refuses stops\n"
+    "the load before anything is written, --force or not.\n"
     "A file of another model than the module's is refused unless --force. The status is\n"
     "the job's exit code (see save); 1 when a named parameter was not written.\n";
 extern const char kCompareUsage[] =
@@ -120,6 +124,18 @@ int loadOnly(CPlimoDoc& document, const std::vector<std::string>& names) {
     return code || allWritten ? code : 1;
 }
 
+// A text form has no change marks: what differs from the module is its change.
+int loadDifferences(CPlimoDoc& document) {
+    ModuleReview review(document);
+    if (!review.Compare()) return jobStatus(document);
+    if (review.selectedCount() == 0) {
+        std::fprintf(stderr, "vantorctl load: %s\n", Text("IDS_NOTHING_TO_WRITE").c_str());
+        return document.session().outcome().exitCode();
+    }
+    if (!review.WriteSelected()) return jobStatus(document);
+    return document.session().outcome().exitCode();
+}
+
 void printDifferences(const ModuleReview& review) {
     for (const ReviewRow& row : review.rows())
         std::printf("%s\t%s\t%s\t%s\t%s\n", row.path.c_str(), row.label.c_str(), row.fileValue.c_str(),
@@ -165,6 +181,7 @@ int runLoad(const Arguments& args) {
     CPlimoDoc& document = session.document();
     if (!openForModule(session, words.front(), force)) return jobStatus(document);
     if (only) return loadOnly(document, {words.begin() + 1, words.end()});
+    if (changesOnly && document.holdsTextForm()) return loadDifferences(document);
     const bool ran =
         changesOnly ? document.WriteChanges(TreeScope::WholeTree) : document.WriteAll(TreeScope::WholeTree);
     if (!ran) return jobStatus(document);

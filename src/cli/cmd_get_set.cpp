@@ -9,6 +9,7 @@
 #include "cli/offline_document.h"
 #include "cli/tree_walk.h"
 #include "description/catalogue.h"
+#include "params/allowed_values.h"
 
 namespace vantor::cli {
 
@@ -25,12 +26,6 @@ extern const char kSetUsage[] =
     "FILE, marked as changed, so that 'vantorctl load --changes FILE' writes it.\n";
 
 namespace {
-
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
 
 // The session with the model's tree ready; null after a message.
 bool prepare(ModuleSession& session) { return session.open() && session.chooseModel(false) && session.loadTree(); }
@@ -49,11 +44,8 @@ Parameter* lookUp(const DescBranch& root, const std::string& word) {
 
 // Takes VALUE into the parameter as the person's entry; false after the refusal.
 bool takeValue(Parameter& parameter, const std::string& value) {
-    if (parameter.SetValue(value)) return true;
-    std::string allowed = parameter.TypeDescription();
-    if (parameter.lowLimit != 0 || parameter.highLimit != 0)
-        allowed += (allowed.empty() ? "" : " ") + std::string("within ") + number(parameter.lowLimit) + " .. " +
-                   number(parameter.highLimit);
+    if (TakeValueText(parameter, value)) return true;
+    const std::string allowed = AllowedValues(parameter);
     std::fprintf(stderr, "vantorctl: %s refuses '%s'%s%s\n", parameterLabel(parameter).c_str(), value.c_str(),
                  allowed.empty() ? "" : ": it takes ", allowed.c_str());
     return false;

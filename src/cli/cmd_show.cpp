@@ -10,6 +10,7 @@
 #include "cli/tree_print.h"
 #include "cli/tree_walk.h"
 #include "description/catalogue.h"
+#include "text/texts.h"
 
 namespace vantor::cli {
 
@@ -24,8 +25,9 @@ extern const char kDiffUsage[] =
     "usage: vantorctl diff [FILE OPTIONS] A B\n"
     "Compares two configuration files of one model: one line per parameter whose value\n"
     "or marks differ, \"path / name[:index]<TAB>in A<TAB>in B\", marks in brackets\n"
-    "where they differ. The status is 0 when the files hold the same, 1 when not, 2\n"
-    "when one cannot be read to its end.\n";
+    "where they differ. Either may be a text form, which has no marks and names only\n"
+    "what can be written: then only the values it names are compared. The status is 0\n"
+    "when the files hold the same, 1 when not, 2 when one cannot be read to its end.\n";
 
 int runShow(const Arguments& args) {
     OfflineDocument file;
@@ -93,11 +95,15 @@ int runDiff(const Arguments& args) {
     std::map<std::string, Entry> inB;
     for (auto& [label, entry] : entriesOf(b.root())) inB.emplace(label, entry);
 
+    const bool textA = a.document().holdsTextForm(), textB = b.document().holdsTextForm();
+    const std::string noData = Text("IDS_NODATA");
     int differences = 0;
     for (const auto& [label, entry] : inA) {
         const auto other = inB.find(label);
         if (other == inB.end()) continue;  // one model, one tree: never
-        const bool marksDiffer = entry.marks != other->second.marks;
+        // What a text form does not name, it says nothing about.
+        if ((textA && entry.value == noData) || (textB && other->second.value == noData)) continue;
+        const bool marksDiffer = !textA && !textB && entry.marks != other->second.marks;
         if (entry.value == other->second.value && !marksDiffer) continue;
         std::printf("%s\t%s\t%s\n", label.c_str(), shown(entry, marksDiffer).c_str(),
                     shown(other->second, marksDiffer).c_str());

@@ -29,6 +29,8 @@ const std::vector<Command>& commands() {
         {"compare", "compare a configuration file with the module", kCompareUsage, runCompare},
         {"show", "print the tree a configuration file holds", kShowUsage, runShow},
         {"diff", "the differences between two configuration files", kDiffUsage, runDiff},
+        {"export", "write a configuration file as text", kExportUsage, runExport},
+        {"import", "write a configuration text as a configuration file", kImportUsage, runImport},
         {"job", "run the desktop program's command line without a window", kJobUsage, runJob},
     };
     return table;

@@ -28,6 +28,8 @@ int runLoad(const Arguments& args);
 int runCompare(const Arguments& args);
 int runShow(const Arguments& args);
 int runDiff(const Arguments& args);
+int runExport(const Arguments& args);
+int runImport(const Arguments& args);
 int runJob(const Arguments& args);
 int runCalibrate(const Arguments& args);
 
@@ -54,6 +56,8 @@ extern const char kLoadUsage[];
 extern const char kCompareUsage[];
 extern const char kShowUsage[];
 extern const char kDiffUsage[];
+extern const char kExportUsage[];
+extern const char kImportUsage[];
 extern const char kJobUsage[];
 extern const char kCalibrateUsage[];
 

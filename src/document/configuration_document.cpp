@@ -4,6 +4,9 @@
 
 #include "document/configuration_document.h"
 
+#include <chrono>
+
+#include "document/configuration_text.h"
 #include "document/participation.h"
 #include "models/device_models.h"
 #include "models/kq08.h"
@@ -69,11 +72,21 @@ bool CPlimoDoc::OnNewDocument() {
 DescBranch* CPlimoDoc::RebuildTree(std::optional<int> model) {
     device_.StopThreads();
     ClearDescription();
+    link_.onlyParametersWithValues = false;
+    valuesTime_.clear();
     if (model) session_.setModel(*model);
     description_.deviceVersion = device_.firmware;
     if (!description_.LoadTreeDescription(session_.model())) return nullptr;
     treeModel_ = session_.model();
     return description_.rootBranch;
+}
+
+std::unique_ptr<TreeDescription> CPlimoDoc::ScratchTree(std::optional<int> model) {
+    auto scratch = std::make_unique<TreeDescription>(quiet_);
+    scratch->descriptionFile = description_.descriptionFile;
+    scratch->deviceVersion = device_.firmware;
+    if (!scratch->LoadTreeDescription(model.value_or(session_.model()))) return nullptr;
+    return scratch;
 }
 
 void CPlimoDoc::EndCommandLineJob() {
@@ -154,6 +167,7 @@ DescBranch* CPlimoDoc::scopeBranch(TreeScope scope) {
 bool CPlimoDoc::runTreeOperation(OperationCode code, TreeScope scope) {
     DescBranch* branch = scopeBranch(scope);
     if (!branch || !runTask(code, *branch)) return false;
+    if (code == OperationCode::ReadAll) valuesTime_ = ConfigurationTimeText(std::chrono::system_clock::now());
     UpdateAllViews();
     return true;
 }

@@ -61,13 +61,21 @@ public:
     // then as the message says.
     bool OnOpenDocument(const std::string& path);
     // File Save: the file replaced only once the new one is complete. False with the
-    // reason in `reason`; the previous file is kept then.
-    bool OnSaveDocument(const std::string& path, std::string& reason);
+    // reason in `reason`; the previous file is kept then. Without a `form` a text form
+    // stays one, else the name says (".toml": text).
+    bool OnSaveDocument(const std::string& path, std::string& reason,
+                        std::optional<ConfigurationForm> form = std::nullopt);
     // The file's model against the current one, asking the person when they differ:
     // true when the file may be opened.
     bool ConfirmFileModel(const std::string& path);
     // How the last open's load ended.
     ConfigurationLoad lastLoad() const { return lastLoad_; }
+    // The tree holds a text form: what it gives no value is neither compared nor
+    // written, and its change marks are no part of it.
+    bool holdsTextForm() const { return link_.onlyParametersWithValues; }
+    // When the values were read from the module, "2026-12-13T21:20:09Z"; empty when
+    // not known.
+    const std::string& valuesTime() const { return valuesTime_; }
     // Every parameter of the tree back to "no data" with its marks cleared.
     void DeleteContents();
     // Sends the module "INIT" as a read (the result does not matter) and lets the
@@ -181,6 +189,7 @@ private:
 
     // ConfigurationTarget: what loading a file asks of the document.
     DescBranch* RebuildTree(std::optional<int> model) override;
+    std::unique_ptr<TreeDescription> ScratchTree(std::optional<int> model) override;
     void OnLogParameter(Parameter& parameter) override;
 
     UserInterface& ui_;
@@ -197,6 +206,10 @@ private:
     AccessCodeCheck accessCodes_;
     std::optional<TaskOutcome> lastOutcome_;
     ConfigurationLoad lastLoad_ = ConfigurationLoad::Loaded;
+    std::string valuesTime_;
+    // Where a scratch tree's messages go: they would repeat what the document's own
+    // build says.
+    SilentUserInterface quiet_;
     bool exitRequested_ = false;
     std::string pathName_;
     std::atomic<bool> modified_ = false;

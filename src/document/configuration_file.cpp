@@ -177,6 +177,7 @@ ConfigurationLoadReport ReportOfLoad(ConfigurationLoad outcome) {
     case ConfigurationLoad::InvalidFormat: return {"IDS_STRING169", kCaption, true, true};
     case ConfigurationLoad::EndedEarly: return {{}, {}, true, true};
     case ConfigurationLoad::NoTree: return {{}, {}, true, false};
+    case ConfigurationLoad::TextRefused: return {"IDS_TEXT_FORM_REFUSED", kCaption, false, false};
     }
     return {{}, {}, false, false};
 }
@@ -209,13 +210,32 @@ ConfigurationLoad readHeader(ArchiveReader& in, std::optional<int>& model) {
 
 }  // namespace
 
+ConfigurationForm FormOfConfiguration(std::string_view bytes) {
+    return LooksLikeConfigurationText(bytes) ? ConfigurationForm::Text : ConfigurationForm::Binary;
+}
+
+ConfigurationForm FormForPath(const std::string& path) {
+    constexpr std::string_view kTextExtension = ".toml";
+    const bool text = path.size() > kTextExtension.size() &&
+                      equalsIgnoringCase(std::string_view(path).substr(path.size() - kTextExtension.size()), kTextExtension);
+    return text ? ConfigurationForm::Text : ConfigurationForm::Binary;
+}
+
 ConfigurationLoad CheckConfigurationHeader(std::string_view bytes) {
+    if (FormOfConfiguration(bytes) == ConfigurationForm::Text) return ConfigurationLoad::Loaded;
     ArchiveReader in(bytes);
     std::optional<int> model;
     return readHeader(in, model);
 }
 
-ConfigurationLoad LoadConfiguration(std::string_view bytes, ConfigurationTarget& target) {
+ConfigurationLoad LoadConfiguration(std::string_view bytes, ConfigurationTarget& target,
+                                    std::vector<TextProblem>* problems) {
+    if (FormOfConfiguration(bytes) == ConfigurationForm::Text) {
+        std::vector<TextProblem> found;
+        const bool loaded = LoadConfigurationText(bytes, target, found);
+        if (problems) *problems = std::move(found);
+        return loaded ? ConfigurationLoad::Loaded : ConfigurationLoad::TextRefused;
+    }
     ArchiveReader in(bytes);
     std::optional<int> model;
     if (const ConfigurationLoad header = readHeader(in, model); header != ConfigurationLoad::Loaded) return header;
@@ -231,6 +251,11 @@ ConfigurationLoad LoadConfiguration(std::string_view bytes, ConfigurationTarget&
 }
 
 std::optional<int> PeekConfigurationModel(std::string_view bytes) {
+    if (FormOfConfiguration(bytes) == ConfigurationForm::Text) {
+        const std::optional<ConfigurationTextHeader> header = PeekConfigurationText(bytes);
+        if (!header) return std::nullopt;
+        return header->model.value_or(kNoModel);
+    }
     try {
         ArchiveReader in(bytes);
         if (in.readClass(kDocument.name) >= kDocumentWithModel) return modelOfByte(in.readByte());
@@ -242,7 +267,10 @@ bool ReadConfigurationFile(const std::string& path, std::string& bytes, std::str
     return readFile(path, bytes, reason, kConfigurationFileLimit);
 }
 
-bool SaveConfigurationFile(const std::string& path, int model, const DescBranch* root, std::string& reason) {
+bool SaveConfigurationFile(const std::string& path, ConfigurationForm form, int model, const DescBranch* root,
+                           std::string& reason, const std::string& readAt) {
+    if (form == ConfigurationForm::Text && root)
+        return saveFileAtomically(path, StoreConfigurationText(model, *root, readAt), reason);
     return saveFileAtomically(path, StoreConfiguration(model, root), reason);
 }
 

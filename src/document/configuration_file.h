@@ -1,5 +1,5 @@
 #pragma once
-// Configuration files (".vantor"): the module model and, for every branch and parameter
+// Configuration files (".vantor") in their binary form: the module model and, for every branch and parameter
 // of the parameter tree, the texts and marks the person sees (values, descriptions,
 // errors, attributes, changed flags). The tree itself is not stored: loading rebuilds it
 // from the model's description and then pours the stored values into it, matching
@@ -19,8 +19,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/configuration_target.h"
+#include "document/configuration_text.h"
 
 namespace vantor {
 
@@ -34,6 +36,7 @@ enum class ConfigurationLoad {
     InvalidFormat,  // an archive error after the rebuild: the values read so far stay
     EndedEarly,     // the file ends before its last record: the values read so far stay
     NoTree,         // the model's description gave no tree (its load has said why)
+    TextRefused,    // a text form with lines that cannot be loaded: nothing changed
 };
 
 // How the front ends present a load. A message goes in a system-modal box with a
@@ -50,12 +53,21 @@ ConfigurationLoadReport ReportOfLoad(ConfigurationLoad outcome);
 // stored as none) and the tree under `root`; without a tree the document header only.
 std::string StoreConfiguration(int model, const DescBranch* root);
 
-// Reads `bytes` into the document behind `target`: the header first, then the tree is
-// rebuilt and the stored values are poured in.
-ConfigurationLoad LoadConfiguration(std::string_view bytes, ConfigurationTarget& target);
+// The two forms of a configuration, told apart by content: the binary archive, and the
+// text form (configuration_text.h) that people edit and keep in version control.
+enum class ConfigurationForm { Binary, Text };
+ConfigurationForm FormOfConfiguration(std::string_view bytes);
+// The form a file is saved in: text for a ".toml" name, else binary.
+ConfigurationForm FormForPath(const std::string& path);
 
-// The header alone: Loaded when a tree may follow it, else OldVersion, Damaged or
-// Unreadable as LoadConfiguration would say.
+// Reads `bytes`, of either form, into the document behind `target`: the header first,
+// then the tree is rebuilt and the stored values are poured in. A refused text form
+// says why in `problems`.
+ConfigurationLoad LoadConfiguration(std::string_view bytes, ConfigurationTarget& target,
+                                    std::vector<TextProblem>* problems = nullptr);
+
+// The header alone: Loaded when a tree may follow it (a text form is checked as it
+// loads), else OldVersion, Damaged or Unreadable as LoadConfiguration would say.
 ConfigurationLoad CheckConfigurationHeader(std::string_view bytes);
 
 // The model a file was written for, when its header carries one (kNoModel when it was
@@ -70,8 +82,10 @@ inline constexpr std::size_t kConfigurationFileLimit = 16u << 20;
 // the reason.
 bool ReadConfigurationFile(const std::string& path, std::string& bytes, std::string& reason);
 
-// Stores the configuration in the file at `path`; the previous file is replaced only
-// by a complete new one. False with the reason.
-bool SaveConfigurationFile(const std::string& path, int model, const DescBranch* root, std::string& reason);
+// Stores the configuration in the file at `path` in `form` (a text form tells
+// `readAt`, when the values were read); the previous file is replaced only by a
+// complete new one. False with the reason.
+bool SaveConfigurationFile(const std::string& path, ConfigurationForm form, int model, const DescBranch* root,
+                           std::string& reason, const std::string& readAt = {});
 
 }  // namespace vantor

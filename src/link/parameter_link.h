@@ -125,6 +125,9 @@ public:
     // Told of a difference a comparison found: the configured parameter and the
     // module's value in a scratch parameter.
     std::function<void(Parameter& configured, const Parameter& module)> onDifference;
+    // A text configuration names only what it wants: a parameter it gives no value
+    // ("no data") is then neither compared nor written, where a binary file's would be.
+    std::atomic<bool> onlyParametersWithValues{false};
 
 private:
     int exchangeNative(int requestBit, Parameter& parameter, std::vector<std::string>* report);

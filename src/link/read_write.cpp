@@ -85,6 +85,7 @@ int ParameterLink::WriteParameter(Parameter& parameter, int source) {
     std::string line = "  " + Text("IDS_STRING308") + " " + nameWithIndex(parameter);
     const std::string& text = source < 0 ? parameter.configurationValue : parameter.valueText;
     if (text == Text("IDS_NODATA")) {
+        if (onlyParametersWithValues && source >= 0) return 0;
         setOutcome(parameter, {ExchangeOutcome::NoData});
         return kExchangeNoData;
     }
@@ -128,6 +129,7 @@ int ParameterLink::InstantWrite(Parameter& parameter) {
 int ParameterLink::compareParameter(Parameter& parameter) {
     if (cancelled()) return 3;
     if (parameter.dataIndex < 0) return kExchangeNegativeIndex;
+    if (onlyParametersWithValues && parameter.valueText == Text("IDS_NODATA")) return 0;
     Parameter module(parameter.name);
     module.indexed = parameter.indexed;
     module.dataIndex = parameter.dataIndex;

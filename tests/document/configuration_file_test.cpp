@@ -43,6 +43,11 @@ public:
         models.push_back(model);
         return build();
     }
+    std::unique_ptr<TreeDescription> ScratchTree(std::optional<int>) override {
+        auto scratch = std::make_unique<TreeDescription>(ui);
+        scratch->LoadTreeText(text_, kNoModel);
+        return scratch;
+    }
     void OnLogParameter(Parameter& parameter) override { logged.emplace_back(&parameter, parameter.valueText); }
 
     DescBranch* build() {
@@ -473,14 +478,14 @@ TEST_F(ConfigurationFileSave, AFailedSaveKeepsThePreviousFile) {
     const std::string previous = StoreConfiguration(kNoModel, nullptr);
     const std::string next = StoreConfiguration(3, &source.root());
     std::string reason;
-    ASSERT_TRUE(SaveConfigurationFile(file, kNoModel, nullptr, reason)) << reason;
+    ASSERT_TRUE(SaveConfigurationFile(file, ConfigurationForm::Binary, kNoModel, nullptr, reason)) << reason;
     for (const rlim_t room : {rlim_t{0}, rlim_t{next.size() / 2}}) {
         SCOPED_TRACE(room);
         bool saved = true;
         reason.clear();
         {
             const FileSizeLimit fullDisk(room);
-            saved = SaveConfigurationFile(file, 3, &source.root(), reason);
+            saved = SaveConfigurationFile(file, ConfigurationForm::Binary, 3, &source.root(), reason);
         }
         EXPECT_FALSE(saved);
         EXPECT_NE(reason, "");
@@ -491,7 +496,7 @@ TEST_F(ConfigurationFileSave, AFailedSaveKeepsThePreviousFile) {
                   1);
     }
 
-    ASSERT_TRUE(SaveConfigurationFile(file, 3, &source.root(), reason)) << reason;
+    ASSERT_TRUE(SaveConfigurationFile(file, ConfigurationForm::Binary, 3, &source.root(), reason)) << reason;
     std::string bytes;
     ASSERT_TRUE(readFile(file, bytes, reason)) << reason;
     EXPECT_EQ(bytes, next);
