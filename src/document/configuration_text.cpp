@@ -118,8 +118,14 @@ public:
         : target_(target), problems_(problems) {}
 
     void pourTable(const toml::table& table, DescBranch& branch, Path& path) {
-        for (auto&& [key, node] : table) {
-            const std::string name(key.str());
+        // In the order of the text, not of the library's keys: "given twice" then
+        // names the later line.
+        std::vector<std::pair<std::string, const toml::node*>> entries;
+        for (auto&& [key, node] : table) entries.emplace_back(std::string(key.str()), &node);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return lineOf(*a.second) < lineOf(*b.second); });
+        for (const auto& [name, entry] : entries) {
+            const toml::node& node = *entry;
             if (path.empty() && name == kHeader) continue;
             if (const toml::table* sub = node.as_table()) {
                 path.push_back(name);
