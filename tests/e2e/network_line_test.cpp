@@ -13,7 +13,6 @@
 #include <future>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -186,32 +185,40 @@ TEST(SimListen, TheScanFindsTheRateOverRfc2217) {
 
 // A serial port of the test's own: ser2net serves the far end, the test is the
 // configurator on the near one.
-class ServedPort : public ::testing::Test {
-protected:
+class ServedPort {
+public:
     ServedPort() {
         char name[64] = {};
-        if (openpty(&near_, &far_, name, nullptr, nullptr) == 0) {
-            termios raw{};
-            tcgetattr(far_, &raw);
-            cfmakeraw(&raw);
-            tcsetattr(far_, TCSANOW, &raw);
-            server_ = std::make_unique<test::Ser2net>(name);
-        }
+        if (openpty(&near_, &far_, name, nullptr, nullptr) != 0) return;
+        termios raw{};
+        tcgetattr(far_, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(far_, TCSANOW, &raw);
+        server_ = std::make_unique<test::Ser2net>(name);
     }
-    ~ServedPort() override {
+    ~ServedPort() {
         server_.reset();
         ::close(near_);
         ::close(far_);
     }
-    void SetUp() override {
-        ASSERT_TRUE(server_) << "no pseudo-terminal";
-        ASSERT_EQ(server_->problem(), "");
-    }
+    ServedPort(const ServedPort&) = delete;
+    ServedPort& operator=(const ServedPort&) = delete;
+
+    // Empty when the server runs, else what went wrong.
+    std::string problem() const { return server_ ? server_->problem() : "no pseudo-terminal"; }
+    test::Ser2net& server() { return *server_; }
 
     speed_t speed() const {
         termios now{};
         tcgetattr(far_, &now);
         return cfgetospeed(&now);
+    }
+    // Waits until the port runs at `wanted`, five seconds at most.
+    speed_t speedOnceAt(speed_t wanted) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (speed() != wanted && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return speed();
     }
     // The module's reply to a request, or what came within a second.
     std::string exchange(const std::string& request) const {
@@ -227,6 +234,7 @@ protected:
         return reply;
     }
 
+private:
     int near_ = -1, far_ = -1;
     std::unique_ptr<test::Ser2net> server_;
 };
@@ -235,34 +243,39 @@ protected:
 constexpr const char* kAddressRequest = "#HGHGPVMIRPTK\r";
 constexpr const char* kAddressReply = "#HGGIPVMIGGHGNKVO\r";
 
-TEST_F(ServedPort, AModuleWiredToTheServersPortAnswersThroughIt) {
+TEST(SimDevice, AModuleWiredToAServersPortAnswersThroughIt) {
     // Over RFC 2217 the server's port takes the module's rate; raw TCP keeps the
-    // server's own, which matches the module's here.
-    for (const auto& [name, baud, portSpeed] : {std::tuple{server_->rfc2217Name(), "19200", speed_t{B19200}},
-                                                std::tuple{server_->tcpName(), "9600", speed_t{B9600}}}) {
-        test::BackgroundProgram sim("vantor-sim", {"--model", "KQ-16", "--baud", baud, "--device", name});
+    // server's own, which matches the module's here. A port each: the server lets go
+    // of a port a while after its client left.
+    for (const bool rfc2217 : {true, false}) {
+        ServedPort port;
+        ASSERT_EQ(port.problem(), "");
+        const std::string name = rfc2217 ? port.server().rfc2217Name() : port.server().tcpName();
+        test::BackgroundProgram sim("vantor-sim",
+                                    {"--model", "KQ-16", "--baud", rfc2217 ? "19200" : "9600", "--device", name});
         ASSERT_EQ(sim.readLine(), name);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (speed() != portSpeed && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(speed(), portSpeed) << name;
-        EXPECT_EQ(exchange(kAddressRequest), kAddressReply) << name;
+        const speed_t rate = rfc2217 ? B19200 : B9600;
+        EXPECT_EQ(port.speedOnceAt(rate), rate) << name;
+        EXPECT_EQ(port.exchange(kAddressRequest), kAddressReply) << name;
     }
 }
 
-TEST_F(ServedPort, AServerThatGoesOrCannotBeReachedEndsTheModuleWithTheReason) {
-    test::BackgroundProgram sim("vantor-sim", {"--model", "KQ-16", "--device", server_->rfc2217Name()}, true);
-    ASSERT_EQ(sim.readLine(), server_->rfc2217Name());
-    ASSERT_EQ(exchange(kAddressRequest), kAddressReply);
-    server_->kill();
-    const std::string where = server_->rfc2217Name().substr(10);
+TEST(SimDevice, AServerThatGoesOrCannotBeReachedEndsTheModuleWithTheReason) {
+    ServedPort port;
+    ASSERT_EQ(port.problem(), "");
+    test::Ser2net& server = port.server();
+    test::BackgroundProgram sim("vantor-sim", {"--model", "KQ-16", "--device", server.rfc2217Name()}, true);
+    ASSERT_EQ(sim.readLine(), server.rfc2217Name());
+    ASSERT_EQ(port.exchange(kAddressRequest), kAddressReply);
+    server.kill();
+    const std::string where = server.rfc2217Name().substr(10);
     EXPECT_EQ(sim.readLine(),
               "vantor-sim: the server ended the connection (" + where + ": Remote end closed connection)");
     EXPECT_EQ(sim.stop(), 1);
 
-    const ProgramRun refused = runProgram("vantor-sim", {"--model", "KQ-16", "--device", server_->tcpName()});
+    const ProgramRun refused = runProgram("vantor-sim", {"--model", "KQ-16", "--device", server.tcpName()});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "vantor-sim: cannot reach " + server_->tcpName().substr(6) + ": Connection refused\n");
+    EXPECT_EQ(refused.err, "vantor-sim: cannot reach " + server.tcpName().substr(6) + ": Connection refused\n");
     const ProgramRun malformed = runProgram("vantor-sim", {"--model", "KQ-16", "--device", "tcp://127.0.0.1"});
     EXPECT_EQ(malformed.status, 2);
     EXPECT_TRUE(contains(malformed.err, "--device tcp://127.0.0.1 needs a port number after the host"))
