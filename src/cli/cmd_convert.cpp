@@ -1,6 +1,7 @@
 // vantorctl export and import: a configuration between its binary and its text form,
 // without a module.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,12 +14,12 @@
 namespace vantor::cli {
 
 extern const char kExportUsage[] =
-    "usage: vantorctl export [FILE OPTIONS] FILE [-o OUT.toml]\n"
+    "usage: vantorctl export [FILE OPTIONS] FILE [-o|--output OUT.toml]\n"
     "Writes the configuration in FILE as text (TOML): one table per branch, one line per\n"
     "parameter that can be written, the others as comments. To OUT, or to the standard\n"
     "output without -o. 'vantorctl import' turns it back.\n";
 extern const char kImportUsage[] =
-    "usage: vantorctl import [FILE OPTIONS] FILE.toml -o OUT.vantor\n"
+    "usage: vantorctl import [FILE OPTIONS] FILE.toml -o|--output OUT.vantor\n"
     "Checks every line of the configuration text FILE.toml against the model's\n"
     "description and writes it as a configuration file OUT; nothing is written when a\n"
     "line is refused (the message names the line). --model names the model of a text\n"
@@ -35,12 +36,14 @@ struct Conversion {
 int scan(const char* command, const char* usage, const Arguments& args, bool outRequired, Conversion& conversion) {
     cmdline::Scanner scanner;
     conversion.options.addTo(scanner);
-    scanner.value("-o", [&conversion](const std::string& value) {
+    scanner.value("--output", [&conversion](const std::string& value) {
         conversion.out = value;
         return std::string();
     });
+    Arguments spelled = args;  // "-o" is the short spelling of "--output"
+    std::replace(spelled.begin(), spelled.end(), std::string("-o"), std::string("--output"));
     std::vector<std::string> words;
-    std::string error = scanner.scan(args, words);
+    std::string error = scanner.scan(spelled, words);
     if (error.empty() && words.size() != 1) error = "give one FILE";
     if (error.empty() && outRequired && conversion.out.empty()) error = "give the file to write with -o";
     if (!error.empty()) return usageError(command, error, (std::string(usage) + kOfflineOptionsUsage).c_str());
@@ -63,8 +66,7 @@ int runExport(const Arguments& args) {
     OfflineDocument file;
     if (!file.open(conversion.in, conversion.options)) return 1;
     CPlimoDoc& document = file.document();
-    const std::string text =
-        StoreConfigurationText(document.session().model(), file.root(), document.valuesTime());
+    const std::string text = StoreConfigurationText(document.session().model(), file.root(), document.valuesTime());
     if (!conversion.out.empty()) return saved("export", conversion.out, text);
     std::fputs(text.c_str(), stdout);
     return 0;
