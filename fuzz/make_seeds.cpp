@@ -1,10 +1,12 @@
 // Writes the seed corpora of the frame, codec and configuration fuzzers from what we
 // ship: every parameter of every model's description is read from the virtual module,
 // and its reply frame (as it comes off the line) and its reply data (led by the codec
-// kind byte) are kept; so is the configuration file of every model's freshly built
-// tree. One file each, named after their content so that repeats collapse.
+// kind byte) are kept; so are the configuration file and the configuration text of every
+// model's freshly built tree. One file each, named after their content so that repeats
+// collapse.
 //
-//   make_seeds VANTOR_DAT OUT_DIR    -> OUT_DIR/frame/*, OUT_DIR/codec/*, OUT_DIR/configuration/*
+//   make_seeds VANTOR_DAT OUT_DIR    -> OUT_DIR/frame/*, OUT_DIR/codec/*, OUT_DIR/configuration/*,
+//                                       OUT_DIR/configuration_text/*
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "description/catalogue.h"
 #include "description/tree_description.h"
 #include "document/configuration_file.h"
+#include "document/configuration_text.h"
 #include "params/converter.h"
 #include "params/type_names.h"
 #include "platform/user_interface.h"
@@ -60,9 +63,11 @@ int main(int argc, char** argv) {
     const fs::path frames = fs::path(argv[2]) / "frame";
     const fs::path codec = fs::path(argv[2]) / "codec";
     const fs::path configurations = fs::path(argv[2]) / "configuration";
+    const fs::path texts = fs::path(argv[2]) / "configuration_text";
     fs::create_directories(frames);
     fs::create_directories(codec);
     fs::create_directories(configurations);
+    fs::create_directories(texts);
 
     vantor::sim::ManualClock clock;
     for (int model = 0; model < vantor::kModelCount; ++model) {
@@ -81,6 +86,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         keep(configurations, vantor::StoreConfiguration(model, description.rootBranch));
+        // The text form of the tree at its initial values, so that it holds keys.
+        std::function<void(vantor::DescBranch&)> initial = [&](vantor::DescBranch& branch) {
+            for (const auto& p : branch.parameters())
+                if (!p->configurationValue.empty()) p->valueText = p->configurationValue;
+            for (const auto& sub : branch.subBranches()) initial(*sub);
+        };
+        initial(*description.rootBranch);
+        keep(texts, vantor::StoreConfigurationText(model, *description.rootBranch, "2026-12-13T21:20:09Z"));
 
         vantor::sim::VirtualModule module(model, std::move(*table), settings, "1.0", clock);
         for (const auto& p : module.parameters().all()) {

@@ -64,11 +64,18 @@ std::string promptOf(int id) {
     return prompt;
 }
 
-// The file dialogs' filter: the fourth part of the document template text,
+// The binary form's filter: the fourth part of the document template text,
 // "Configuration files (*.vantor)".
-QString fileFilter() {
+QString binaryFilter() {
     const QStringList parts = qtText(TextByKeyOrId("IDR_MAINFRAME", 0)).split(QStringLiteral("\r\n"));
     return parts.size() > 3 ? parts[3] : QStringLiteral("*.vantor");
+}
+
+QString textFilter() { return qtText(Text("IDS_TEXT_FORM_FILTER")); }
+
+// What an open offers: either form, or one of them.
+QString openFilters() {
+    return QStringList{qtText(Text("IDS_ALL_FORMS_FILTER")), binaryFilter(), textFilter()}.join(QStringLiteral(";;"));
 }
 
 // The option switch whose state a check mark shows.
@@ -378,16 +385,16 @@ bool MainWindow::openFile(const QString& path) {
 
 // A file against the module: its differences listed, the chosen ones written.
 void MainWindow::compareWithFile() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), fileFilter());
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), openFilters());
     if (path.isEmpty() || !maySetDocumentAside() || !openFile(path)) return;
     ReviewDialog review(document_, this);
     review.exec();
     updateTitle();
 }
 
-bool MainWindow::saveFileAs(const QString& path) {
+bool MainWindow::saveFileAs(const QString& path, std::optional<ConfigurationForm> form) {
     std::string reason;
-    if (!document_.OnSaveDocument(path.toStdString(), reason)) {
+    if (!document_.OnSaveDocument(path.toStdString(), reason, form)) {
         document_.ui().message(Text("AFX_IDP_FAILED_TO_SAVE_DOC") + "\n" + path.toStdString() + ": " + reason, "",
                                MessageIcon::Error, MessageButtons::Ok);
         return false;
@@ -413,7 +420,7 @@ void MainWindow::replaceWithNewDocument() {
 }
 
 void MainWindow::openDocument() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), fileFilter());
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), openFilters());
     if (!path.isEmpty() && maySetDocumentAside()) openFile(path);
 }
 
@@ -422,14 +429,24 @@ bool MainWindow::storeDocument() {
     return saveFileAs(qtText(document_.pathName()));
 }
 
+// The form is the type filter's: it starts at the document's own.
 bool MainWindow::storeDocumentAs() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(fileFilter());
-    dialog.setDefaultSuffix("vantor");
+    dialog.setNameFilters({binaryFilter(), textFilter()});
+    const auto suffixOf = [](const QString& filter) {
+        return filter == textFilter() ? QStringLiteral("toml") : QStringLiteral("vantor");
+    };
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    const QString initial = document_.holdsTextForm() ? textFilter() : binaryFilter();
+    dialog.selectNameFilter(initial);
+    dialog.setDefaultSuffix(suffixOf(initial));
     if (!document_.pathName().empty()) dialog.selectFile(qtText(document_.pathName()));
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() &&
-           saveFileAs(dialog.selectedFiles().first());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    const ConfigurationForm form =
+        dialog.selectedNameFilter() == textFilter() ? ConfigurationForm::Text : ConfigurationForm::Binary;
+    return saveFileAs(dialog.selectedFiles().first(), form);
 }
 
 void MainWindow::offerModelOnLine() {

@@ -10,10 +10,12 @@
 #include <QPoint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "app/menu_table.h"
 #include "app/recent_files.h"
+#include "document/configuration_file.h"
 #include "platform/user_interface.h"
 
 class QAction;
@@ -57,7 +59,8 @@ public:
     // What File Open and File Save As do once the file dialog has given the path (Open
     // has asked about unsaved changes before).
     bool openFile(const QString& path);
-    bool saveFileAs(const QString& path);
+    // Without a form, a text form stays one and a name ending in ".toml" makes one.
+    bool saveFileAs(const QString& path, std::optional<ConfigurationForm> form = std::nullopt);
     // After a connection identified the module: when it is of another model than the
     // tree, offers to load that model's description (after the question about unsaved
     // changes); else the tree keeps its model.

@@ -70,8 +70,8 @@ public:
     bool ConfirmFileModel(const std::string& path);
     // How the last open's load ended.
     ConfigurationLoad lastLoad() const { return lastLoad_; }
-    // The tree holds a text form: what it gives no value is neither compared nor
-    // written, and its change marks are no part of it.
+    // The tree holds a text form (opened or last saved as one): what it gives no value
+    // is neither compared nor written, and its change marks are no part of it.
     bool holdsTextForm() const { return link_.onlyParametersWithValues; }
     // When the values were read from the module, "2026-12-13T21:20:09Z"; empty when
     // not known.
