@@ -59,7 +59,7 @@ public:
     // What File Open and File Save As do once the file dialog has given the path (Open
     // has asked about unsaved changes before).
     bool openFile(const QString& path);
-    // Without a form, a text form stays one and a name ending in ".toml" makes one.
+    // Without a form the name says (".toml", ".vantor"), else the document's form stays.
     bool saveFileAs(const QString& path, std::optional<ConfigurationForm> form = std::nullopt);
     // After a connection identified the module: when it is of another model than the
     // tree, offers to load that model's description (after the question about unsaved

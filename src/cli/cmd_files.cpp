@@ -21,9 +21,9 @@ extern const char kSaveUsage[] =
     "usage: vantorctl save [LINK OPTIONS] FILE\n"
     "The unattended read job: identifies the module, reads its whole tree and stores it\n"
     "in FILE (the previous file is replaced only by a complete new one), as text when\n"
-    "its name ends in .toml (see export). A read that\n"
-    "did not end (cancelled, the module or the port lost) leaves FILE as it was and\n"
-    "goes to FILE.incomplete.vantor beside it. The status is the job's exit code: 0,\n"
+    "its name ends in .toml (see export). A read that did not end (cancelled, the\n"
+    "module or the port lost) leaves FILE as it was and goes to FILE.incomplete.vantor\n"
+    "beside it. The status is the job's exit code: 0,\n"
     "or 200 + the lowest result bit (201 port, 202 no answer, 203 transmission or a\n"
     "parameter failed, 204 module error, 205 cancelled, SIGTERM or Ctrl+C, 206 not\n"
     "recognised, 207 file not saved).\n";

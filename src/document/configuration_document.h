@@ -61,8 +61,8 @@ public:
     // then as the message says.
     bool OnOpenDocument(const std::string& path);
     // File Save: the file replaced only once the new one is complete. False with the
-    // reason in `reason`; the previous file is kept then. Without a `form` a text form
-    // stays one, else the name says (".toml": text).
+    // reason in `reason`; the previous file is kept then. Without a `form` the name
+    // says (".toml" text, ".vantor" binary), else the document's form stays.
     bool OnSaveDocument(const std::string& path, std::string& reason,
                         std::optional<ConfigurationForm> form = std::nullopt);
     // The file's model against the current one, asking the person when they differ:

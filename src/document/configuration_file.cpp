@@ -214,11 +214,14 @@ ConfigurationForm FormOfConfiguration(std::string_view bytes) {
     return LooksLikeConfigurationText(bytes) ? ConfigurationForm::Text : ConfigurationForm::Binary;
 }
 
-ConfigurationForm FormForPath(const std::string& path) {
-    constexpr std::string_view kTextExtension = ".toml";
-    const bool text = path.size() > kTextExtension.size() &&
-                      equalsIgnoringCase(std::string_view(path).substr(path.size() - kTextExtension.size()), kTextExtension);
-    return text ? ConfigurationForm::Text : ConfigurationForm::Binary;
+std::optional<ConfigurationForm> FormForPath(const std::string& path) {
+    const auto endsWith = [&path](std::string_view extension) {
+        return path.size() > extension.size() &&
+               equalsIgnoringCase(std::string_view(path).substr(path.size() - extension.size()), extension);
+    };
+    if (endsWith(".toml")) return ConfigurationForm::Text;
+    if (endsWith(".vantor")) return ConfigurationForm::Binary;
+    return std::nullopt;
 }
 
 ConfigurationLoad CheckConfigurationHeader(std::string_view bytes) {

@@ -57,8 +57,9 @@ std::string StoreConfiguration(int model, const DescBranch* root);
 // text form (configuration_text.h) that people edit and keep in version control.
 enum class ConfigurationForm { Binary, Text };
 ConfigurationForm FormOfConfiguration(std::string_view bytes);
-// The form a file is saved in: text for a ".toml" name, else binary.
-ConfigurationForm FormForPath(const std::string& path);
+// The form a file's name asks for: text for ".toml", binary for ".vantor"; none for
+// any other name.
+std::optional<ConfigurationForm> FormForPath(const std::string& path);
 
 // Reads `bytes`, of either form, into the document behind `target`: the header first,
 // then the tree is rebuilt and the stored values are poured in. A refused text form

@@ -201,7 +201,8 @@ TEST(ConfigurationTextForm, IsToldByContentAndTheNameChoosesTheFormOfASave) {
     EXPECT_EQ(FormOfConfiguration(""), ConfigurationForm::Binary);
     EXPECT_EQ(FormForPath("line4.TOML"), ConfigurationForm::Text);
     EXPECT_EQ(FormForPath("line4.vantor"), ConfigurationForm::Binary);
-    EXPECT_EQ(FormForPath(".toml"), ConfigurationForm::Binary);
+    EXPECT_EQ(FormForPath("line4.cfg"), std::nullopt);
+    EXPECT_EQ(FormForPath(".toml"), std::nullopt);
     EXPECT_EQ(PeekConfigurationModel("[vantor]\ncatalogue_index = 9\n"), 9);
     EXPECT_EQ(PeekConfigurationModel("[\"Inputs\"]\n"), kNoModel);
     EXPECT_EQ(PeekConfigurationModel("not = toml = at all"), std::nullopt);
