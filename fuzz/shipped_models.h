@@ -53,5 +53,4 @@ private:
     std::unique_ptr<vantor::TreeDescription> description_;
 };
 
-
 }  // namespace vantor::fuzz

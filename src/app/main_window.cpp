@@ -437,8 +437,17 @@ bool MainWindow::storeDocumentAs() {
     const auto suffixOf = [](const QString& filter) {
         return filter == textFilter() ? QStringLiteral("toml") : QStringLiteral("vantor");
     };
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    // A name typed for the other form follows the filter: "line4.toml" becomes
+    // "line4.vantor", and the dialog asks before it replaces such a file.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, suffixOf](const QString& filter) {
+        const QString suffix = suffixOf(filter);
+        dialog.setDefaultSuffix(suffix);
+        const QStringList typed = dialog.selectedFiles();
+        if (typed.isEmpty()) return;
+        const QFileInfo name(typed.first());
+        if (FormForPath(name.filePath().toStdString()) && name.suffix() != suffix)
+            dialog.selectFile(name.completeBaseName() + "." + suffix);
+    });
     const QString initial = document_.holdsTextForm() ? textFilter() : binaryFilter();
     dialog.selectNameFilter(initial);
     dialog.setDefaultSuffix(suffixOf(initial));

@@ -103,8 +103,9 @@ std::optional<int> headerModel(const toml::table& header, std::vector<TextProble
         return fail(*index, "catalogue_index", Text("IDS_TEXT_NO_MODEL"));
     if (name && findModel(name->get()) < 0) return fail(*name, "model", Text("IDS_TEXT_NO_MODEL"));
     if (index && name && findModel(name->get()) != static_cast<int>(index->get()))
-        return fail(*name, "model",
-                    FormatTextArgs(Text("IDS_TEXT_MODELS_DIFFER"), name->get().c_str(), static_cast<int>(index->get())));
+        return fail(
+            *name, "model",
+            FormatTextArgs(Text("IDS_TEXT_MODELS_DIFFER"), name->get().c_str(), static_cast<int>(index->get())));
     if (index) return static_cast<int>(index->get());
     if (name) return findModel(name->get());
     return std::nullopt;
@@ -214,7 +215,8 @@ std::optional<toml::table> parsed(std::string_view bytes, std::vector<TextProble
         return toml::parse(bytes);
     } catch (const toml::parse_error& e) {
         if (problems)
-            problems->push_back({static_cast<int>(e.source().begin.line), {},
+            problems->push_back({static_cast<int>(e.source().begin.line),
+                                 {},
                                  FormatText(Text("IDS_TEXT_NOT_TOML"), std::string(e.description()))});
         return std::nullopt;
     }
@@ -305,9 +307,16 @@ bool LoadConfigurationText(std::string_view bytes, ConfigurationTarget& target, 
 }
 
 std::string DescribeTextProblems(const std::vector<TextProblem>& problems) {
+    // Enough to mend the text by; a text of another model would list every line.
+    constexpr std::size_t kShown = 10;
     std::string text;
-    for (const TextProblem& problem : problems) {
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const TextProblem& problem = problems[i];
         if (!text.empty()) text += "\n";
+        if (i == kShown) {
+            text += FormatTextArgs(Text("IDS_TEXT_MORE_PROBLEMS"), static_cast<int>(problems.size() - kShown));
+            break;
+        }
         text += problem.key.empty() ? FormatTextArgs(Text("IDS_TEXT_LINE"), problem.line, problem.what.c_str())
                                     : FormatTextArgs(Text("IDS_TEXT_LINE_KEY"), problem.line, problem.key.c_str(),
                                                      problem.what.c_str());

@@ -66,8 +66,8 @@ bool CPlimoDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CPlimoDoc::OnSaveDocument(const std::string& path, std::string& reason, std::optional<ConfigurationForm> form) {
-    const ConfigurationForm chosen =
-        form.value_or(FormForPath(path).value_or(holdsTextForm() ? ConfigurationForm::Text : ConfigurationForm::Binary));
+    const ConfigurationForm chosen = form.value_or(
+        FormForPath(path).value_or(holdsTextForm() ? ConfigurationForm::Text : ConfigurationForm::Binary));
     if (!SaveConfigurationFile(path, chosen, session_.model(), rootBranch(), reason, valuesTime_)) return false;
     link_.onlyParametersWithValues = chosen == ConfigurationForm::Text;  // the document is now that file
     pathName_ = path;

@@ -82,12 +82,14 @@ TEST_F(TextFormWindow, OpenOffersBothFormsAndATextOpensAsADocument) {
     ASSERT_TRUE(window->saveFileAs(text));  // the name asks for the text form
     std::string saved = test::readWholeFile(text.toStdString());
     ASSERT_EQ(FormOfConfiguration(saved), ConfigurationForm::Text);
-    writeFile("line4.toml", std::regex_replace(saved, std::regex("\n\"FLt:1\" = \"0.500\""), "\n\"FLt:1\" = \"7.250\""));
+    writeFile("line4.toml",
+              std::regex_replace(saved, std::regex("\n\"FLt:1\" = \"0.500\""), "\n\"FLt:1\" = \"7.250\""));
 
     window->show();
     runWithDialog(kOpen, [&](QFileDialog& dialog) {
-        EXPECT_EQ(dialog.nameFilters(), QStringList({"Configurations (*.vantor *.toml)",
-                                                     "Configuration files (*.vantor)", "Configuration texts (*.toml)"}));
+        EXPECT_EQ(dialog.nameFilters(),
+                  QStringList({"Configurations (*.vantor *.toml)", "Configuration files (*.vantor)",
+                               "Configuration texts (*.toml)"}));
         dialog.setDirectory(QString::fromStdString(folder_.string()));
         dialog.grab().save(test::shotPath("vantor_open_both_forms"));
         dialog.selectFile(text);
@@ -105,13 +107,14 @@ TEST_F(TextFormWindow, SaveAsWritesTheFormOfTheChosenFilter) {
     // A text stays a text: the dialog starts at its filter.
     runWithDialog(kSaveAs, [&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.selectedNameFilter(), "Configuration texts (*.toml)");
+        dialog.selectFile(QString::fromStdString(path("plant.toml")));
         dialog.selectNameFilter("Configuration files (*.vantor)");
         emit dialog.filterSelected("Configuration files (*.vantor)");
-        dialog.selectFile(QString::fromStdString(path("plant")));
+        EXPECT_EQ(dialog.selectedFiles(), QStringList{QString::fromStdString(path("plant.vantor"))});
         QMetaObject::invokeMethod(&dialog, "accept");
     });
     const std::string binary = test::readWholeFile(path("plant.vantor"));
-    ASSERT_FALSE(binary.empty()) << "the default suffix follows the filter";
+    ASSERT_FALSE(binary.empty()) << "the name follows the filter";
     EXPECT_EQ(FormOfConfiguration(binary), ConfigurationForm::Binary);
 
     // The document is that file now: a Save writes the binary form again.

@@ -110,8 +110,8 @@ TEST_F(ConfigurationText, WhatCannotBeWrittenIsACommentAndTheHeaderSaysWhatTheVa
     bench.named("Mains").valueText = Text("IDS_NODATA");
     const std::string text = StoreConfigurationText(test::kKq16, *bench.doc.rootBranch(), "2026-12-13T21:20:09Z");
     for (const char* line : {
-             "[vantor]\nmodel = \"KQ-16\"\ncatalogue_index = 14\nfirmware = \"1.0\"\naddress = \"16\"\n"
-             "read = \"2026-12-13T21:20:09Z\"\n",
+             "[vantor]\nmodel = \"KQ-16\"\ncatalogue_index = 14\nfirmware = \"1.0\"\naddress = \"16\"\n",
+             "\naddress = \"16\"\nread = \"2026-12-13T21:20:09Z\"\nprogram = ",
              "\n[\"Identification\"]\n# \"dev\" = \"kq-15\"                     # read-only; Device model\n",
              "\n# \"Mains\": no data                    # Mains frequency rejection\n",
              "\n\"bPS\" = \"9600\"                        # Baud rate; one of: 2400, 4800, 9600,",
@@ -193,6 +193,14 @@ TEST_F(ConfigurationText, ARefusedLineNamesItsLineAndKeyAndLeavesTheDocumentAsIt
         EXPECT_EQ(bench.named("FLt", 1).valueText, before);
         EXPECT_FALSE(bench.doc.holdsTextForm());
     }
+}
+
+TEST(ConfigurationTextForm, AListOfProblemsStopsAfterTen) {
+    std::vector<TextProblem> problems;
+    for (int line = 1; line <= 25; ++line) problems.push_back({line, "\"k\"", "refused"});
+    const std::string text = DescribeTextProblems(problems);
+    EXPECT_TRUE(text.starts_with("line 1, \"k\": refused\nline 2, ")) << text;
+    EXPECT_TRUE(text.ends_with("\nline 10, \"k\": refused\n... and 15 more lines")) << text;
 }
 
 TEST(ConfigurationTextForm, IsToldByContentAndTheNameChoosesTheFormOfASave) {
