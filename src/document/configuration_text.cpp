@@ -45,8 +45,11 @@ std::string tableName(const Path& path) {
     return name;
 }
 
+// A key asks for a write: only a value the module would be sent gets one.
 bool writable(const Parameter& p) {
-    return p.userEditable && !(p.hasAttributes && !p.editable) && p.valueText != Text("IDS_NODATA");
+    Bytes data;
+    return p.userEditable && !(p.hasAttributes && !p.editable) && p.valueText != Text("IDS_NODATA") &&
+           p.ConvertToData(p.valueText, data) == kConvertOk;
 }
 
 std::string padded(std::string line) {
@@ -68,14 +71,13 @@ void storeParameter(std::string& out, const Parameter& p) {
     }
 }
 
-void storeBranch(std::string& out, const DescBranch& branch, Path& path) {
-    if (!path.empty() || !branch.parameters().empty()) {
-        if (!path.empty()) out += "\n[" + tableName(path) + "]\n";
-        for (const auto& p : branch.parameters()) storeParameter(out, *p);
-    }
+// The tables of the branches below `branch`, each with its parameters.
+void storeSubBranches(std::string& out, const DescBranch& branch, Path& path) {
     for (const auto& sub : branch.subBranches()) {
         path.push_back(sub->name());
-        storeBranch(out, *sub, path);
+        out += "\n[" + tableName(path) + "]\n";
+        for (const auto& p : sub->parameters()) storeParameter(out, *p);
+        storeSubBranches(out, *sub, path);
         path.pop_back();
     }
 }
@@ -225,8 +227,10 @@ std::optional<toml::table> parsed(std::string_view bytes, std::vector<TextProble
 }  // namespace
 
 std::string StoreConfigurationText(int model, const DescBranch& root, const std::string& readAt) {
-    std::string out = "# " + Text("IDS_TEXT_FORM_INTRO") + "\n# " + Text("IDS_TEXT_FORM_COMMENTS") + "\n\n[" +
-                      std::string(kHeader) + "]\n";
+    std::string out = "# " + Text("IDS_TEXT_FORM_INTRO") + "\n# " + Text("IDS_TEXT_FORM_COMMENTS") + "\n\n";
+    // The root's own parameters are keys of no table, which must come before the first.
+    for (const auto& p : root.parameters()) storeParameter(out, *p);
+    out += (root.parameters().empty() ? "[" : "\n[") + std::string(kHeader) + "]\n";
     if (model >= 0 && model < kModelCount)
         out += "model = " + quoted(modelDisplayName(model)) + "\ncatalogue_index = " + std::to_string(model) + "\n";
     if (const std::string firmware = valueOf(root, "ver"); !firmware.empty())
@@ -236,7 +240,7 @@ std::string StoreConfigurationText(int model, const DescBranch& root, const std:
     if (!readAt.empty()) out += "read = " + quoted(readAt) + "\n";
     out += "program = " + quoted(ProgramVersion()) + "\n";
     Path path;
-    storeBranch(out, root, path);
+    storeSubBranches(out, root, path);
     return out;
 }
 

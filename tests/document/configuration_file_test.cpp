@@ -161,6 +161,33 @@ TEST(ConfigurationFile, RoundTripRestoresEveryStoredField) {
     EXPECT_EQ(loaded.logged[0].first, actual[2]);
 }
 
+// The root's own parameter, indexed ones in branches of one title but for the number:
+// the text form carries every value that can be written, and keeps what cannot (a
+// string, which has no writer) as a comment.
+TEST(ConfigurationFile, TheTextFormCarriesEveryWritableValueOfTheTree) {
+    DescriptionTarget source;
+    int i = 0;
+    for (Parameter* p : parametersOf(source.root())) {
+        p->valueText = std::to_string(++i * 7);
+        p->userEditable = 1;
+    }
+    const std::string text = StoreConfigurationText(kNoModel, source.root(), "");
+    EXPECT_TRUE(text.starts_with("# A Vantor configuration as text")) << text;
+    EXPECT_NE(text.find("\n# \"Name\" = \"7\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\n[vantor]\n"), std::string::npos) << text;
+
+    DescriptionTarget loaded;
+    std::vector<TextProblem> problems;
+    ASSERT_EQ(LoadConfiguration(text, loaded, &problems), ConfigurationLoad::Loaded) << DescribeTextProblems(problems);
+    const auto expected = parametersOf(source.root());
+    const auto actual = parametersOf(loaded.root());
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t k = 0; k < actual.size(); ++k) {
+        const bool key = actual[k]->name != "Name";
+        EXPECT_EQ(actual[k]->valueText, key ? expected[k]->valueText : "no data") << actual[k]->name << k;
+    }
+}
+
 TEST(ConfigurationFile, StoredBytes) {
     DescriptionTarget source(
         "parameter Addr int Address\nbranch Input# 2 0 0 Addr\n"
