@@ -33,7 +33,7 @@ FrameLog::~FrameLog() {
     if (file_) std::fclose(file_);
 }
 
-void FrameLog::write(const char* direction, const std::string& bytes) {
+void FrameLog::write(const char* direction, const std::string& bytes, const std::string& from) {
     if (!file_) return;
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -43,7 +43,9 @@ void FrameLog::write(const char* direction, const std::string& bytes) {
     localtime_r(&seconds, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    std::fprintf(file_, "%s.%06d %s %s\n", stamp, static_cast<int>(micros), direction, printable(bytes).c_str());
+    const std::string sender = from.empty() ? from : "  [from " + from + "]";
+    std::fprintf(file_, "%s.%06d %s %s%s\n", stamp, static_cast<int>(micros), direction, printable(bytes).c_str(),
+                 sender.c_str());
     std::fflush(file_);
 }
 

@@ -15,8 +15,9 @@ public:
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
 
-    // direction: "<" received, ">" sent, "!" a note.
-    void write(const char* direction, const std::string& bytes);
+    // direction: "<" received, ">" sent, "!" a note; `from` names the module that sent
+    // on a line of several ("  [from 16 KQ-16]" after the bytes).
+    void write(const char* direction, const std::string& bytes, const std::string& from = {});
 
 private:
     std::FILE* file_ = nullptr;

@@ -7,9 +7,11 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "description/catalogue.h"
 #include "platform/serial_port.h"
 #include "text/texts.h"
 
@@ -40,39 +42,59 @@ std::string describe(const LineSettings& line) {
 
 std::string LineServer::lineGone() const { return FormatText(Text("IDS_PORT_DISCONNECTED"), terminal_.path()); }
 
-LineServer::LineServer(Terminal& terminal, ModuleLine& line, FrameLog& log, ServeSettings settings)
-    : terminal_(terminal), line_(line), log_(log), settings_(settings) {
+LineServer::LineServer(Terminal& terminal, std::vector<ModuleLine*> modules, FrameLog& log, ServeSettings settings)
+    : terminal_(terminal), modules_(std::move(modules)), log_(log), settings_(settings) {
+    for (const ModuleLine* module : modules_) listening_.push_back(module->module().settings());
     // Never wait on the line: a stop request must be heard even when nobody reads.
     const int flags = fcntl(terminal_.fd(), F_GETFL);
     if (flags >= 0) fcntl(terminal_.fd(), F_SETFL, flags | O_NONBLOCK);
 }
 
-void LineServer::received(const std::string& bytes, Clock::time_point now) {
-    // A pseudo-terminal carries bytes whatever the settings; a real line would garble
-    // them when both ends disagree, so the module hears nothing then.
-    if (settings_.pseudoTerminal) {
-        auto client = terminal_.currentSettings();
-        LineSettings own = line_.module().settings().line;
-        if (client && !terminal_.carriesCharacterFormat()) {
-            client->parity = own.parity;
-            client->dataBits = own.dataBits;
-        }
-        if (client && !(*client == own)) {
-            log_.write("!", "line settings differ (client " + describe(*client) + ", module " + describe(own) +
-                                "), ignored: " + bytes);
-            return;
-        }
+std::string LineServer::nameOf(const ModuleLine& module) const {
+    if (modules_.size() < 2) return {};
+    const VirtualModule& m = module.module();
+    return std::to_string(m.settings().address) + " " + modelDisplayName(m.model());
+}
+
+std::string LineServer::noteOf(const ModuleLine& module) const {
+    const std::string name = nameOf(module);
+    return name.empty() ? name : name + ": ";
+}
+
+bool LineServer::hears(ModuleLine& module, const std::string& bytes) {
+    if (!settings_.pseudoTerminal) return true;
+    auto client = terminal_.currentSettings();
+    const LineSettings own = module.module().settings().line;
+    if (client && !terminal_.carriesCharacterFormat()) {
+        client->parity = own.parity;
+        client->dataBits = own.dataBits;
     }
-    if (!line_.inFrame()) frameStart_ = now;
-    for (const LineExchange& exchange : line_.receive(bytes)) {
-        log_.write("<", exchange.received);
-        if (exchange.reply) schedule(exchange, now);
+    if (!client || *client == own) return true;
+    log_.write("!", noteOf(module) + "line settings differ (client " + describe(*client) + ", module " + describe(own) +
+                        "), ignored: " + bytes);
+    return false;
+}
+
+void LineServer::received(const std::string& bytes, Clock::time_point now) {
+    if (std::none_of(modules_.begin(), modules_.end(), [](const ModuleLine* m) { return m->inFrame(); }))
+        frameStart_ = now;
+    // Every module takes the frames off the line; the log tells each frame once.
+    bool logged = false;
+    for (ModuleLine* module : modules_) {
+        if (!hears(*module, bytes)) continue;
+        const std::vector<LineExchange> exchanges = module->receive(bytes);
+        for (const LineExchange& exchange : exchanges) {
+            if (!logged) log_.write("<", exchange.received);
+            if (exchange.reply) schedule(exchange, *module, now);
+        }
+        logged = logged || !exchanges.empty();
     }
 }
 
-void LineServer::schedule(const LineExchange& exchange, Clock::time_point now) {
+void LineServer::schedule(const LineExchange& exchange, const ModuleLine& module, Clock::time_point now) {
     Outgoing outgoing;
     outgoing.characters = *exchange.reply;
+    outgoing.from = nameOf(module);
     outgoing.start = now;
     if (settings_.wireTime) {
         const auto perCharacter = characterTime(exchange.replySettings.line);
@@ -81,7 +103,7 @@ void LineServer::schedule(const LineExchange& exchange, Clock::time_point now) {
         outgoing.start = std::max(now, arrived) + std::chrono::milliseconds(settings_.turnaroundMs);
         outgoing.perCharacter = perCharacter;
     }
-    outgoing.start += std::chrono::milliseconds(line_.extraDelayMs());
+    outgoing.start += std::chrono::milliseconds(module.extraDelayMs());
     if (!queue_.empty()) {
         const Outgoing& last = queue_.back();
         const auto lastEnds = std::chrono::time_point_cast<Clock::duration>(
@@ -91,9 +113,11 @@ void LineServer::schedule(const LineExchange& exchange, Clock::time_point now) {
     queue_.push_back(std::move(outgoing));
 }
 
-void LineServer::settingsChanged(const NetworkSettings& settings) {
-    log_.write("!", "now at address " + std::to_string(settings.address) + " (" +
+void LineServer::settingsChanged(std::size_t module) {
+    const NetworkSettings& settings = listening_[module] = modules_[module]->module().settings();
+    log_.write("!", noteOf(*modules_[module]) + "now at address " + std::to_string(settings.address) + " (" +
                         std::to_string(settings.addressLength) + "-bit), " + describe(settings.line));
+    // A real line takes the settings of the module that changed them.
     if (!settings_.pseudoTerminal) terminal_.apply(settings.line);
 }
 
@@ -128,7 +152,7 @@ std::optional<LineServer::Clock::duration> LineServer::flush(Clock::time_point n
         } else if (head.sent < head.characters.size()) {
             return head.start + head.perCharacter * static_cast<long long>(head.sent + 1) - now;
         } else {
-            log_.write(">", head.characters);
+            log_.write(">", head.characters, head.from);
         }
         queue_.pop_front();
     }
@@ -137,14 +161,11 @@ std::optional<LineServer::Clock::duration> LineServer::flush(Clock::time_point n
 
 bool LineServer::run(int stopFd, std::string& error) {
     if (settings_.wireTime) keepCharacterTimes();
-    NetworkSettings listening = line_.module().settings();
     for (;;) {
         const auto wait = flush(Clock::now(), error);
         if (!error.empty()) return false;
-        if (!(line_.module().settings() == listening) && queue_.empty()) {
-            listening = line_.module().settings();
-            settingsChanged(listening);
-        }
+        for (std::size_t module = 0; module < modules_.size() && queue_.empty(); ++module)
+            if (!(modules_[module]->module().settings() == listening_[module])) settingsChanged(module);
         pollfd fds[2] = {{terminal_.fd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
         timespec timeout{};
         if (wait) {

@@ -1,10 +1,12 @@
 #pragma once
-// Serves a module line on a terminal: reads what the configurator sends, hands it to the
-// module, and writes the replies back, at once or at the pace of a real line.
+// Serves a module line on a terminal: reads what the configurator sends, hands it to
+// every module on the line, and writes the replies back, at once or at the pace of a
+// real line. Each module answers only what is addressed to it, as on an RS-485 bus.
 
 #include <chrono>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "sim/frame_log.h"
 #include "sim/module_line.h"
@@ -20,7 +22,10 @@ struct ServeSettings {
 
 class LineServer {
 public:
-    LineServer(Terminal& terminal, ModuleLine& line, FrameLog& log, ServeSettings settings);
+    // The modules of the line, in the order the frame log names them.
+    LineServer(Terminal& terminal, std::vector<ModuleLine*> modules, FrameLog& log, ServeSettings settings);
+    LineServer(Terminal& terminal, ModuleLine& line, FrameLog& log, ServeSettings settings)
+        : LineServer(terminal, std::vector<ModuleLine*>{&line}, log, settings) {}
 
     // Serves until `stopFd` becomes readable; false (with the reason) when the terminal
     // fails or is hung up (a serial device unplugged).
@@ -33,19 +38,27 @@ private:
         std::size_t sent = 0;
         Clock::time_point start;
         std::chrono::nanoseconds perCharacter{0};  // zero: all at once
+        std::string from;                          // who sent it, on a line of several modules
     };
 
     void received(const std::string& bytes, Clock::time_point now);
-    void schedule(const LineExchange& exchange, Clock::time_point now);
+    // Whether `module` hears the client: on a pseudo-terminal both must use the same
+    // settings, or a real line would garble the characters.
+    bool hears(ModuleLine& module, const std::string& bytes);
+    void schedule(const LineExchange& exchange, const ModuleLine& module, Clock::time_point now);
     // Writes what is due; the time until more is due, or nothing when the queue is empty.
     std::optional<Clock::duration> flush(Clock::time_point now, std::string& error);
     // New settings hold once the replies sent with the old ones have left.
-    void settingsChanged(const NetworkSettings& settings);
+    void settingsChanged(std::size_t module);
+    // "16 KQ-16" on a line of several modules, else nothing; noteOf adds ": ".
+    std::string nameOf(const ModuleLine& module) const;
+    std::string noteOf(const ModuleLine& module) const;
     // The text for a line that was hung up or has vanished.
     std::string lineGone() const;
 
     Terminal& terminal_;
-    ModuleLine& line_;
+    std::vector<ModuleLine*> modules_;
+    std::vector<NetworkSettings> listening_;  // what each module listens with on the line
     FrameLog& log_;
     ServeSettings settings_;
     std::deque<Outgoing> queue_;

@@ -1,5 +1,5 @@
-// vantor-sim: one virtual module on a pseudo-terminal (also on the network), a serial
-// device or the port of a serial device server.
+// vantor-sim: one virtual module, or a line of several, on a pseudo-terminal (also on the
+// network), a serial device or the port of a serial device server.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,10 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "cmdline/last_resort.h"
 #include "description/description_file.h"
@@ -66,53 +68,82 @@ int fail(const std::string& message) {
     return 1;
 }
 
-int serve(const Options& options) {
-    std::string error;
-    // The state is saved when the module stops: a place it cannot go is told now.
-    if (!options.stateFile.empty() && !canSaveFile(options.stateFile, error))
-        return fail("cannot save the state to " + options.stateFile + ": " + error);
+// One module of the line and the line's view of it.
+struct LineModule {
+    std::unique_ptr<VirtualModule> module;
+    std::unique_ptr<ModuleLine> line;
+};
+
+// The module `spec` names, its state from `stateFile` when one is given. Nothing, with
+// the reason, when its description or state cannot be read or its settings are wrong.
+std::optional<LineModule> makeModule(const Options& options, const ModuleSpec& spec, std::uint32_t seed,
+                                     const Clock& clock, std::string& error) {
     const std::string descriptionFile =
         options.descriptionFile.empty() ? defaultDescriptionFile() : options.descriptionFile;
-    auto table = tableFromDescription(options.model, descriptionFile, options.firmware, error);
-    if (!table) return fail(error);
+    auto table = tableFromDescription(spec.model, descriptionFile, options.firmware, error);
+    if (!table) return std::nullopt;
 
     SavedState saved{std::move(*table)};
-    if (!options.stateFile.empty() && !loadState(options.stateFile, saved, error)) return fail(error);
+    if (!options.stateFile.empty() && !loadState(options.stateFile, saved, error)) return std::nullopt;
     // What the command line does not say comes from the last run, or else from the
     // factory settings of the model's description, as a new module leaves the works.
     const NetworkSettings base =
         saved.hasSettings ? saved.settings : settingsFromParameters(saved.table, options.settings);
     NetworkSettings settings = options.settings;
-    if (!options.addressGiven) settings.address = base.address;
+    settings.address = spec.address.value_or(base.address);
     if (!options.lengthGiven) settings.addressLength = base.addressLength;
     if (!options.lineGiven) settings.line = base.line;
-    if (!checkSettings(settings, error)) return fail(error);
+    if (!checkSettings(settings, error)) return std::nullopt;
 
-    SteadyClock clock;
-    VirtualModule module(options.model, std::move(saved.table), settings, options.firmware, clock);
+    LineModule made;
+    made.module =
+        std::make_unique<VirtualModule>(spec.model, std::move(saved.table), settings, options.firmware, clock);
+    VirtualModule& module = *made.module;
     module.calibration() = saved.calibration;
     module.calibrationStore() = std::move(saved.calibrationStore);
     for (const std::string& item : options.calibrationItems)
         addCalibrationItem(item, module.calibration(), error);  // checked with the options
-    ModuleLine line(module, FaultInjector(options.faults, options.seed), options.foreign);
+    made.line = std::make_unique<ModuleLine>(module, FaultInjector(spec.faults.value_or(options.faults), seed),
+                                             options.foreign);
+    return made;
+}
+
+int serve(const Options& options) {
+    std::string error;
+    // The state is saved when the module stops: a place it cannot go is told now.
+    if (!options.stateFile.empty() && !canSaveFile(options.stateFile, error))
+        return fail("cannot save the state to " + options.stateFile + ": " + error);
+
+    SteadyClock clock;
+    std::vector<LineModule> modules;
+    std::vector<ModuleLine*> lines;
+    for (const ModuleSpec& spec : options.modules) {
+        // Each module its own random faults.
+        auto made = makeModule(options, spec, options.seed + static_cast<std::uint32_t>(modules.size()), clock, error);
+        if (!made) return fail(error);
+        lines.push_back(made->line.get());
+        modules.push_back(std::move(*made));
+    }
+    VirtualModule& module = *modules.front().module;  // the one a state file keeps
 
     try {
         FrameLog log(options.logFile);
         // A server's port is reached through a pseudo-terminal of our own, whose settings
         // the bridge passes on as a real device's would be set.
-        Terminal terminal = options.pty || options.server ? Terminal::openPseudo(settings.line)
-                                                          : Terminal::openDevice(options.device, settings.line);
+        const LineSettings line = module.settings().line;
+        Terminal terminal =
+            options.pty || options.server ? Terminal::openPseudo(line) : Terminal::openDevice(options.device, line);
         if (!options.link.empty() && !makeLink(options.link, terminal.path(), error)) return fail(error);
         std::optional<NetworkBridge> bridge;
-        if (options.listen) bridge.emplace(*options.listen, terminal.path(), settings.line);
-        if (options.server) bridge.emplace(*options.server, terminal.path(), settings.line, [] { onStopSignal(0); });
+        if (options.listen) bridge.emplace(*options.listen, terminal.path(), line);
+        if (options.server) bridge.emplace(*options.server, terminal.path(), line, [] { onStopSignal(0); });
         // The first line of output names what clients open (or what the module reached).
         std::string name = options.server ? options.device : terminal.path();
         if (options.listen) name = bridge->address();
         std::printf("%s\n", name.c_str());
         std::fflush(stdout);
 
-        LineServer server(terminal, line, log, {options.wireTime, options.turnaroundMs, options.pty});
+        LineServer server(terminal, lines, log, {options.wireTime, options.turnaroundMs, options.pty});
         bool served = server.run(stopPipe[0], error);
         if (bridge && !bridge->failure().empty()) {
             served = false;

@@ -28,6 +28,7 @@ public:
     std::vector<LineExchange> receive(const std::string& bytes);
     bool inFrame() const { return assembler_.inFrame(); }
     VirtualModule& module() { return module_; }
+    const VirtualModule& module() const { return module_; }
     int extraDelayMs() const { return faults_.delayMs(); }
 
 private:

@@ -15,7 +15,8 @@
 namespace vantor::sim {
 
 const char* const kUsage =
-    "usage: vantor-sim --model NAME|INDEX [--address N] [--alen 8|11] [--baud N]\n"
+    "usage: vantor-sim (--model NAME|INDEX [--address N] | --module MODEL@ADDRESS[/FAULT,...]...)\n"
+    "                  [--alen 8|11] [--baud N]\n"
     "                  [--parity none|even|odd] [--data-bits N] [--stop-bits N]\n"
     "                  [--firmware MAJ.MIN] (--pty [--link PATH] | --device PATH|URL)\n"
     "                  [--listen tcp|rfc2217:PORT [--bind ADDR]]\n"
@@ -26,6 +27,10 @@ const char* const kUsage =
     "line of output) or on a serial device, until SIGTERM or SIGINT. The address and\n"
     "line settings not given come from --state, else from the model's factory values\n"
     "(address 16, 9600 baud, 8 data bits, no parity, 1 stop bit).\n"
+    "  --module MODEL@ADDRESS[/FAULT,...]  one module of a line of several, repeated:\n"
+    "                         each answers what is addressed to it and keeps its own\n"
+    "                         state, the faults after / apply to it alone (else --fault);\n"
+    "                         the frame log names the module that answered\n"
     "  --device tcp://HOST:PORT      the module is wired to a port of a serial device\n"
     "  --device rfc2217://HOST:PORT  server, which it reaches within 3 s; over RFC 2217\n"
     "                                the port takes the module's line settings\n"
@@ -46,6 +51,28 @@ const char* const kUsage =
     "                busy=N           reads answered busy before a job ends (2)\n"
     "                slope=X          the electrode slope a pH calibration reports\n"
     "                invalid=N        the coefficient an input module's check names invalid\n";
+
+std::optional<ModuleSpec> parseModuleSpec(const std::string& text, std::string& error) {
+    const auto at = text.find('@');
+    const auto slash = text.find('/', at == std::string::npos ? 0 : at);
+    ModuleSpec spec;
+    spec.model = at == std::string::npos ? -1 : findModel(text.substr(0, at));
+    const auto address = at == std::string::npos
+                             ? std::nullopt
+                             : cmdline::parseWhole<int>(text.substr(at + 1, slash - at - 1), 0, kHighestAddress);
+    if (spec.model < 0 || !address) {
+        error = "--module takes MODEL@ADDRESS[/FAULT,...] with a model name or index and an address 0.." +
+                std::to_string(kHighestAddress) + ", not '" + text + "'";
+        return std::nullopt;
+    }
+    spec.address = *address;
+    if (slash != std::string::npos) {
+        spec.faults.emplace();
+        for (const std::string& item : cmdline::splitList(text.substr(slash + 1)))
+            if (!addFault(item, *spec.faults, error)) return std::nullopt;
+    }
+    return spec;
+}
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error, bool& help) {
     help = cmdline::asksForHelp(args);
@@ -105,6 +132,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         options.listen = parseListen(v, problem);
         return problem;
     });
+    scanner.value("--module", [&](const std::string& v) {
+        std::string problem;
+        if (auto spec = parseModuleSpec(v, problem)) options.modules.push_back(*spec);
+        return problem;
+    });
     text("--state", options.stateFile);
     text("--log", options.logFile);
     text("--dat", options.descriptionFile);
@@ -136,8 +168,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     if (!error.empty()) return std::nullopt;
     if (!words.empty())
         error = "unexpected argument '" + words.front() + "'";
-    else if (options.model < 0)
-        error = "--model is required";
+    else if ((options.model < 0) == options.modules.empty())
+        error = "give either --model or --module (repeated for a line of several modules)";
+    else if (!options.modules.empty() && (options.addressGiven || !options.stateFile.empty()))
+        error = "--module gives each module its address; --address and --state go with --model";
     else if ((options.pty || options.listen) == !options.device.empty())
         error = "give either --pty or --device PATH";
     else if (!options.link.empty() && !options.pty)
@@ -151,6 +185,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         if (!options.server) error = "--device " + options.device + " " + error;
     }
     if (!error.empty()) return std::nullopt;
+    if (options.modules.empty())
+        options.modules.push_back(
+            {options.model, options.addressGiven ? std::optional(options.settings.address) : std::nullopt, {}});
     if (options.listen) {
         options.pty = true;
         if (!bind.empty()) options.listen->bind = bind;

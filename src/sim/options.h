@@ -12,8 +12,20 @@
 
 namespace vantor::sim {
 
+// One module of the line: "--module MODEL@ADDRESS[/FAULT,...]", or the one of --model.
+struct ModuleSpec {
+    int model = -1;
+    std::optional<int> address;           // none: the state file's, else the factory's
+    std::optional<FaultSettings> faults;  // its own; none: the line's --fault
+};
+
+// "KQ-16@3" or "KQ-08@40/drop=0.2,slow=30"; nothing, with the reason, for anything else.
+std::optional<ModuleSpec> parseModuleSpec(const std::string& text, std::string& error);
+
 struct Options {
     int model = -1;
+    // The modules on the line, in the order given; --model makes the one.
+    std::vector<ModuleSpec> modules;
     NetworkSettings settings;
     std::string firmware = "1.0";
     bool pty = false;

@@ -55,6 +55,46 @@ TEST(SimOptions, FaultsAsAListOrRepeated) {
     }
 }
 
+TEST(SimOptions, ALineOfSeveralModulesEachWithItsAddressAndFaults) {
+    std::string error;
+    bool help = false;
+    const auto line = sim::parseOptions({"--module", "KQ-16@3", "--module", "KQ-08@16/drop=1,slow=5", "--module",
+                                         "0@40", "--pty", "--fault", "nerr=0.5"},
+                                        error, help);
+    ASSERT_TRUE(line) << error;
+    ASSERT_EQ(line->modules.size(), 3u);
+    EXPECT_EQ(line->modules[0].model, 14);
+    EXPECT_EQ(line->modules[0].address, 3);
+    EXPECT_FALSE(line->modules[0].faults);  // the line's --fault then
+    EXPECT_EQ(line->modules[1].faults->drop, 1.0);
+    EXPECT_EQ(line->modules[1].faults->slowMs, 5);
+    EXPECT_EQ(line->modules[2].model, 0);
+    EXPECT_EQ(line->faults.deviceError, 0.5);
+
+    // --model makes the one module, its address from --address or else left open.
+    const auto one = parse({"--address", "7"}, error);
+    ASSERT_TRUE(one) << error;
+    ASSERT_EQ(one->modules.size(), 1u);
+    EXPECT_EQ(one->modules[0].model, 0);
+    EXPECT_EQ(one->modules[0].address, 7);
+
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--module", "KQ-16"}, "--module takes MODEL@ADDRESS[/FAULT,...]"},
+        {{"--module", "KQ-99@3"}, "--module takes MODEL@ADDRESS[/FAULT,...]"},
+        {{"--module", "KQ-16@2048"}, "--module takes MODEL@ADDRESS[/FAULT,...]"},
+        {{"--module", "KQ-16@3/melt=1"}, "fault 'melt=1'"},
+        {{"--module", "KQ-16@3", "--model", "KQ-16"}, "give either --model or --module"},
+        {{"--module", "KQ-16@3", "--address", "4"}, "--address and --state go with --model"},
+        {{"--module", "KQ-16@3", "--state", "x"}, "--address and --state go with --model"},
+    };
+    for (const auto& [args, says] : refused) {
+        std::vector<std::string> all = args;
+        all.push_back("--pty");
+        EXPECT_FALSE(sim::parseOptions(all, error, help)) << args[1];
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+    }
+}
+
 TEST(SimOptions, CalibrationItemsAsAListOrRepeated) {
     std::string error;
     const auto options = parse({"--calibration", "signal=97.5,hang", "--calibration", "fail=4"}, error);
