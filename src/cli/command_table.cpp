@@ -19,6 +19,7 @@ const std::vector<Command>& commands() {
         {"set", "check and write one parameter", kSetUsage, runSet},
         {"read", "read the whole parameter tree (or a branch) and print it", kReadUsage, runRead},
         {"find", "identify every module on the line by address", kFindUsage, runFind},
+        {"backup", "save every module of the line into a folder", kBackupUsage, runBackup},
         {"scan", "look for the module at every baud rate", kScanUsage, runScan},
         {"init", "restart the module (INIT)", kInitUsage, runInit},
         {"apply", "let the module take its new network settings (APLY)", kApplyUsage, runApply},

@@ -224,6 +224,11 @@ bool ModuleSession::chooseModel(bool showReport) {
     return false;
 }
 
+void ModuleSession::setAddress(int address) {
+    line_.address = address;
+    link().frames().baseAddress = address;
+}
+
 int ModuleSession::model() const { return document_.session().model(); }
 
 bool ModuleSession::loadTree() {

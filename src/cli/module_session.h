@@ -78,6 +78,8 @@ public:
     // (none once a signal ended the command).
     bool loadTree();
 
+    // From now on the module at `address` (a find or a backup walks the line).
+    void setAddress(int address);
     int model() const;
     DescBranch* root() const { return document_.rootBranch(); }
     Device& device() { return document_.device(); }

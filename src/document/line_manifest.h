@@ -1,0 +1,36 @@
+#pragma once
+// The manifest of a line's backup ("line.toml"): which port and line settings the line
+// was read with, when, and per module its address, model, firmware, network name, the
+// files its configuration went to and how its backup ended. TOML, so that a person
+// can read it and the audit and restore of the line can find their way.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "elements/line_settings.h"
+
+namespace vantor {
+
+struct ManifestModule {
+    int address = 0;
+    int model = -1;         // catalogue index; -1: a name no model has
+    std::string modelText;  // "KQ-16", or "unknown (NAME)"
+    std::string firmware;
+    std::string networkName;
+    std::vector<std::string> files;  // beside the manifest
+    bool saved = false;
+    std::string result;  // "saved", or why not
+};
+
+struct LineManifest {
+    LineSettings line;
+    std::string time;  // "2026-12-13T21:20:09Z"
+    std::vector<ManifestModule> modules;
+};
+
+inline constexpr const char* kLineManifestName = "line.toml";
+
+std::string StoreLineManifest(const LineManifest& manifest);
+
+}  // namespace vantor
