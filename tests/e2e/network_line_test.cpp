@@ -183,6 +183,10 @@ TEST(SimListen, TheScanFindsTheRateOverRfc2217) {
     EXPECT_TRUE(run.out.ends_with("Baud rate: 19200\n")) << run.out;
 }
 
+// The identification request to address 16 and the KQ-16's answer.
+constexpr const char* kAddressRequest = "#HGHGPVMIRPTK\r";
+constexpr const char* kAddressReply = "#HGGIPVMIGGHGNKVO\r";
+
 // A serial port of the test's own: ser2net serves the far end, the test is the
 // configurator on the near one.
 class ServedPort {
@@ -220,6 +224,20 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return speed();
     }
+    // vantor-sim (`args`, standard error on its output) wired to the server's port at
+    // `name`, once its module answers through it; null when it never does. The server
+    // may turn the first connections away: its readiness check connected to each port,
+    // and it lets go of a port a while after its client left.
+    std::unique_ptr<test::BackgroundProgram> wiredModule(const std::string& name, std::vector<std::string> args) {
+        args.insert(args.end(), {"--device", name});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            auto sim = std::make_unique<test::BackgroundProgram>("vantor-sim", args, true);
+            if (sim->readLine() == name && exchange(kAddressRequest) == kAddressReply) return sim;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return nullptr;
+    }
     // The module's reply to a request, or what came within a second.
     std::string exchange(const std::string& request) const {
         if (::write(near_, request.data(), request.size()) != static_cast<ssize_t>(request.size())) return "(unsent)";
@@ -239,21 +257,15 @@ private:
     std::unique_ptr<test::Ser2net> server_;
 };
 
-// The identification request to address 16 and the KQ-16's answer.
-constexpr const char* kAddressRequest = "#HGHGPVMIRPTK\r";
-constexpr const char* kAddressReply = "#HGGIPVMIGGHGNKVO\r";
-
 TEST(SimDevice, AModuleWiredToAServersPortAnswersThroughIt) {
     // Over RFC 2217 the server's port takes the module's rate; raw TCP keeps the
-    // server's own, which matches the module's here. A port each: the server lets go
-    // of a port a while after its client left.
+    // server's own, which matches the module's here. A port each.
     for (const bool rfc2217 : {true, false}) {
         ServedPort port;
         ASSERT_EQ(port.problem(), "");
         const std::string name = rfc2217 ? port.server().rfc2217Name() : port.server().tcpName();
-        test::BackgroundProgram sim("vantor-sim",
-                                    {"--model", "KQ-16", "--baud", rfc2217 ? "19200" : "9600", "--device", name});
-        ASSERT_EQ(sim.readLine(), name);
+        const auto sim = port.wiredModule(name, {"--model", "KQ-16", "--baud", rfc2217 ? "19200" : "9600"});
+        ASSERT_TRUE(sim) << name << ": the module never answered";
         const speed_t rate = rfc2217 ? B19200 : B9600;
         EXPECT_EQ(port.speedOnceAt(rate), rate) << name;
         EXPECT_EQ(port.exchange(kAddressRequest), kAddressReply) << name;
@@ -264,14 +276,13 @@ TEST(SimDevice, AServerThatGoesOrCannotBeReachedEndsTheModuleWithTheReason) {
     ServedPort port;
     ASSERT_EQ(port.problem(), "");
     test::Ser2net& server = port.server();
-    test::BackgroundProgram sim("vantor-sim", {"--model", "KQ-16", "--device", server.rfc2217Name()}, true);
-    ASSERT_EQ(sim.readLine(), server.rfc2217Name());
-    ASSERT_EQ(port.exchange(kAddressRequest), kAddressReply);
+    const auto sim = port.wiredModule(server.rfc2217Name(), {"--model", "KQ-16"});
+    ASSERT_TRUE(sim) << "the module never answered";
     server.kill();
     const std::string where = server.rfc2217Name().substr(10);
-    EXPECT_EQ(sim.readLine(),
+    EXPECT_EQ(sim->readLine(),
               "vantor-sim: the server ended the connection (" + where + ": Remote end closed connection)");
-    EXPECT_EQ(sim.stop(), 1);
+    EXPECT_EQ(sim->stop(), 1);
 
     const ProgramRun refused = runProgram("vantor-sim", {"--model", "KQ-16", "--device", server.tcpName()});
     EXPECT_EQ(refused.status, 1);
