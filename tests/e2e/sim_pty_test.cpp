@@ -193,7 +193,7 @@ TEST(SimulatorOnPty, RefusesBadCommandLines) {
         std::vector<std::string> args;
         std::string reason;
     } cases[] = {
-        {{"--pty"}, "--model is required"},
+        {{"--pty"}, "give either --model or --module (repeated for a line of several modules)"},
         {{"--model", "KQ-99", "--pty"}, "--model takes a model name or index from 0 to 22, not 'KQ-99'"},
         {{"--model", "1"}, "give either --pty or --device PATH"},
         {{"--model", "1", "--pty", "--fault", "drop=3"},
@@ -210,7 +210,7 @@ TEST(SimulatorOnPty, RefusesBadCommandLines) {
         const ProgramRun run = runProgram("vantor-sim", c.args);
         EXPECT_EQ(run.status, 2) << c.reason;
         EXPECT_EQ(run.out, "") << c.reason;
-        EXPECT_EQ(run.err.rfind("vantor-sim: " + c.reason + "\nusage: vantor-sim --model NAME|INDEX", 0), 0u)
+        EXPECT_EQ(run.err.rfind("vantor-sim: " + c.reason + "\nusage: vantor-sim (--model NAME|INDEX", 0), 0u)
             << run.err;
     }
 }
