@@ -64,7 +64,7 @@ ManifestModule backUp(ModuleSession& session, const FoundModule& found, const st
             // Both files or none.
             for (const std::string& saved : entry.files) std::filesystem::remove(folder / saved);
             entry.files.clear();
-            entry.result = file + ": " + reason;
+            entry.result = std::string(file).append(": ").append(reason);
             return entry;
         }
         entry.files.push_back(file);
