@@ -98,7 +98,8 @@ int runBackup(const Arguments& args) {
     }
     if (!session.open()) return 1;
 
-    LineManifest manifest{session.line(), ConfigurationTimeText(std::chrono::system_clock::now()), {}};
+    LineManifest manifest{
+        session.line(), range.from, range.to, ConfigurationTimeText(std::chrono::system_clock::now()), {}};
     bool manifestSaved = true;
     const auto saveManifest = [&] {
         std::string reason;

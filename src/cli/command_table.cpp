@@ -20,6 +20,7 @@ const std::vector<Command>& commands() {
         {"read", "read the whole parameter tree (or a branch) and print it", kReadUsage, runRead},
         {"find", "identify every module on the line by address", kFindUsage, runFind},
         {"backup", "save every module of the line into a folder", kBackupUsage, runBackup},
+        {"audit", "compare every module of a backed-up line with its backup", kAuditUsage, runAudit},
         {"scan", "look for the module at every baud rate", kScanUsage, runScan},
         {"init", "restart the module (INIT)", kInitUsage, runInit},
         {"apply", "let the module take its new network settings (APLY)", kApplyUsage, runApply},

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "elements/line_settings.h"
@@ -25,12 +26,16 @@ struct ManifestModule {
 
 struct LineManifest {
     LineSettings line;
-    std::string time;  // "2026-12-13T21:20:09Z"
+    int from = 1, to = 255;  // the addresses the backup walked
+    std::string time;        // "2026-12-13T21:20:09Z"
     std::vector<ManifestModule> modules;
 };
 
 inline constexpr const char* kLineManifestName = "line.toml";
 
 std::string StoreLineManifest(const LineManifest& manifest);
+// The manifest in `bytes`; nothing, with the line and what is wrong in `problem`, for a
+// text that is no manifest (a missing table, an address or model out of range).
+std::optional<LineManifest> ReadLineManifest(std::string_view bytes, std::string& problem);
 
 }  // namespace vantor

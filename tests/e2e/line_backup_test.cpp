@@ -89,5 +89,34 @@ TEST_F(LineBackup, AModuleThatFailsLeavesNoFilesAndTheOthersAreSaved) {
     EXPECT_TRUE(contains(refused.err, path("taken") + "/line.toml: ")) << refused.err;
 }
 
+// A backed-up line audited: a value changed in one module is the one drift, set back
+// there is none; a module of another model at an address, a module gone and one
+// added are each told.
+TEST_F(LineBackup, TheAuditReportsExactlyWhatDriftedSinceTheBackup) {
+    std::string port = serve({"KQ-16@3", "KQ-08@8"});
+    const std::string folder = path("line6");
+    ASSERT_EQ(runProgram("vantorctl", {"backup", "--port", port, "--from", "3", "--to", "12", folder}).status, 0);
+    ProgramRun run = runProgram("vantorctl", {"audit", "--port", port, folder});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+
+    ASSERT_EQ(runProgram("vantorctl", {"set", "--port", port, "--addr", "3", "FLt:1", "0.75"}).status, 0);
+    run = runProgram("vantorctl", {"audit", "--port", port, folder});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "3\tKQ-16\tFLt:1\t0.500\t0.750\n");
+
+    port = serve({"KQ-08@3", "KQ-16@12"});
+    run = runProgram("vantorctl", {"audit", "--port", port, folder});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out,
+              "3\tKQ-08\tthe backup holds a KQ-16\n8\tKQ-08\tmissing from the line\n12\tKQ-16\tnot in the backup\n");
+
+    writeFile("line6/line.toml", "[line]\nbaud = 9600\n");
+    run = runProgram("vantorctl", {"audit", "--port", port, folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.err, "line.toml: line 1: \"")) << run.err;
+    EXPECT_TRUE(contains(run.err, "\" needs a number from ")) << run.err;
+}
+
 }  // namespace
 }  // namespace vantor
