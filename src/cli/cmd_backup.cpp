@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/line_probe.h"
+#include "cli/line_commands.h"
 #include "cli/progress_line.h"
-#include "cli/tree_walk.h"
 #include "document/configuration_text.h"
-#include "document/line_manifest.h"
+#include "line/line_manifest.h"
+#include "line/module_backup.h"
 #include "platform/file_access.h"
 #include "text/texts.h"
 
@@ -28,53 +28,6 @@ extern const char kBackupUsage[] =
     "result; it is written anew after every module, so that an interrupted backup keeps\n"
     "what was done. A module whose read fails leaves no files. The status is 0 when every\n"
     "module found was saved, 1 when not, or when none answered.\n";
-
-namespace {
-
-// Reads the found module's whole tree and saves both forms of it into `folder`.
-ManifestModule backUp(ModuleSession& session, const FoundModule& found, const std::filesystem::path& folder) {
-    ManifestModule entry{found.address, found.model, found.modelText(), found.firmware, {}, {}, false, {}};
-    if (found.model == kNoModel) {
-        entry.result = "not a model this program knows";
-        return entry;
-    }
-    CPlimoDoc& document = session.document();
-    if (!session.loadTree()) {
-        entry.result = "no description of the model";
-        return entry;
-    }
-    document.ReadAll(TreeScope::WholeTree);
-    const std::optional<TaskOutcome>& outcome = document.lastOutcome();
-    if (!outcome || outcome->cancelled || outcome->failed()) {
-        entry.result = outcome ? std::to_string(outcome->failedOrMissed()) + " of " + std::to_string(outcome->range()) +
-                                     " parameters not read"
-                               : "the read did not run";
-        return entry;
-    }
-    ParameterRef name;
-    parseParameterRef("CHAr*", name);
-    if (const Parameter* networkName = findParameter(*document.rootBranch(), name))
-        entry.networkName = networkName->valueText;
-
-    const std::string stem = std::to_string(found.address) + "-" + found.modelText();
-    for (const auto& [file, form] :
-         {std::pair{stem + ".vantor", ConfigurationForm::Binary}, std::pair{stem + ".toml", ConfigurationForm::Text}}) {
-        std::string reason;
-        if (!document.OnSaveDocument((folder / file).string(), reason, form)) {
-            // Both files or none.
-            for (const std::string& saved : entry.files) std::filesystem::remove(folder / saved);
-            entry.files.clear();
-            entry.result = std::string(file).append(": ").append(reason);
-            return entry;
-        }
-        entry.files.push_back(file);
-    }
-    entry.saved = true;
-    entry.result = "saved";
-    return entry;
-}
-
-}  // namespace
 
 int runBackup(const Arguments& args) {
     ModuleSession session;
@@ -107,8 +60,10 @@ int runBackup(const Arguments& args) {
         if (!manifestSaved) std::fprintf(stderr, "vantorctl backup: %s: %s\n", manifestPath.c_str(), reason.c_str());
     };
     saveManifest();
-    probeLine(session, range.from, range.to, [&](const FoundModule& found) {
-        const ManifestModule& entry = manifest.modules.emplace_back(backUp(session, found, folder));
+    LineWalk walk(session.document(), session.line());
+    walkLine(walk, range.from, range.to, [&](const FoundModule& found) {
+        if (ProgressLine::interrupted()) return;  // no new document after Ctrl+C
+        const ManifestModule& entry = manifest.modules.emplace_back(BackUpModule(session.document(), found, folder));
         std::printf("%d\t%s\t%s\n", entry.address, entry.modelText.c_str(), entry.result.c_str());
         std::fflush(stdout);
         saveManifest();

@@ -117,8 +117,7 @@ int loadOnly(CPlimoDoc& document, const std::vector<std::string>& names) {
     for (const Parameter* parameter : parameters) {
         if (parameter->errorText.empty()) continue;
         allWritten = false;
-        std::fprintf(stderr, "vantorctl load: %s: %s\n", parameterLabel(*parameter).c_str(),
-                     parameter->errorText.c_str());
+        std::fprintf(stderr, "vantorctl load: %s: %s\n", parameter->Label().c_str(), parameter->errorText.c_str());
     }
     const int code = document.session().outcome().exitCode();
     return code || allWritten ? code : 1;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/line_probe.h"
+#include "cli/line_commands.h"
 
 namespace vantor::cli {
 
@@ -28,7 +28,8 @@ int runFind(const Arguments& args) {
     if (!session.open()) return 1;
 
     int found = 0;
-    probeLine(session, range.from, range.to, [&found](const FoundModule& module) {
+    LineWalk walk(session.document(), session.line());
+    walkLine(walk, range.from, range.to, [&found](const FoundModule& module) {
         std::printf("%d\t%s\t%s\n", module.address, module.modelText().c_str(), module.firmware.c_str());
         std::fflush(stdout);
         ++found;

@@ -46,7 +46,7 @@ Parameter* lookUp(const DescBranch& root, const std::string& word) {
 bool takeValue(Parameter& parameter, const std::string& value) {
     if (TakeValueText(parameter, value)) return true;
     const std::string allowed = AllowedValues(parameter);
-    std::fprintf(stderr, "vantorctl: %s refuses '%s'%s%s\n", parameterLabel(parameter).c_str(), value.c_str(),
+    std::fprintf(stderr, "vantorctl: %s refuses '%s'%s%s\n", parameter.Label().c_str(), value.c_str(),
                  allowed.empty() ? "" : ": it takes ", allowed.c_str());
     return false;
 }
@@ -62,7 +62,7 @@ int setInFile(const std::string& path, const std::string& word, const std::strin
         std::fprintf(stderr, "vantorctl set: %s: %s\n", path.c_str(), reason.c_str());
         return 1;
     }
-    std::printf("%s\t%s\n", parameterLabel(*parameter).c_str(), parameter->valueText.c_str());
+    std::printf("%s\t%s\n", parameter->Label().c_str(), parameter->valueText.c_str());
     return 0;
 }
 
@@ -80,11 +80,10 @@ int runGet(const Arguments& args) {
     for (const std::string& word : words) {
         Parameter* parameter = lookUp(*session.root(), word);
         if (parameter && session.link().ReadParameter(*parameter, true) == 0) {
-            std::printf("%s\t%s\n", parameterLabel(*parameter).c_str(), parameter->valueText.c_str());
+            std::printf("%s\t%s\n", parameter->Label().c_str(), parameter->valueText.c_str());
             continue;
         }
-        if (parameter)
-            std::fprintf(stderr, "%s: %s\n", parameterLabel(*parameter).c_str(), parameter->errorText.c_str());
+        if (parameter) std::fprintf(stderr, "%s: %s\n", parameter->Label().c_str(), parameter->errorText.c_str());
         status = 1;
     }
     return status;
@@ -107,10 +106,10 @@ int runSet(const Arguments& args) {
     Parameter* parameter = lookUp(*session.root(), words[0]);
     if (!parameter || !takeValue(*parameter, words[1])) return 1;
     if (session.link().WriteParameter(*parameter, 1) != 0) {
-        std::fprintf(stderr, "%s: %s\n", parameterLabel(*parameter).c_str(), parameter->errorText.c_str());
+        std::fprintf(stderr, "%s: %s\n", parameter->Label().c_str(), parameter->errorText.c_str());
         return 1;
     }
-    std::printf("%s\t%s\n", parameterLabel(*parameter).c_str(), parameter->valueText.c_str());
+    std::printf("%s\t%s\n", parameter->Label().c_str(), parameter->valueText.c_str());
     return 0;
 }
 

@@ -60,7 +60,7 @@ std::vector<std::pair<std::string, Entry>> entriesOf(const DescBranch& root) {
     forEachParameter(root, [&](Parameter& p, const std::string& path) {
         const std::string changed = changedMark(p);
         entries.push_back(
-            {(path.empty() ? "" : path + " / ") + parameterLabel(p),
+            {(path.empty() ? "" : path + " / ") + p.Label(),
              {p.valueText, (changed.empty() ? "" : changed + ", ") + editableMark(p) + ", " + ownerMark(p)}});
     });
     return entries;

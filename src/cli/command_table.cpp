@@ -21,6 +21,7 @@ const std::vector<Command>& commands() {
         {"find", "identify every module on the line by address", kFindUsage, runFind},
         {"backup", "save every module of the line into a folder", kBackupUsage, runBackup},
         {"audit", "compare every module of a backed-up line with its backup", kAuditUsage, runAudit},
+        {"restore", "write a backed-up line back to its modules", kRestoreUsage, runRestore},
         {"scan", "look for the module at every baud rate", kScanUsage, runScan},
         {"init", "restart the module (INIT)", kInitUsage, runInit},
         {"apply", "let the module take its new network settings (APLY)", kApplyUsage, runApply},

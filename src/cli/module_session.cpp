@@ -171,18 +171,32 @@ void ModuleSession::addOptions(cmdline::Scanner& scanner) {
     });
 }
 
-void ModuleSession::finishOptions() {
-    line_ = document_.networkSettings().lineSettings();
+LineSettings ModuleSession::lineOver(LineSettings line) const {
     const Given& g = *given_;
-    if (g.port) line_.portPath = serialDevicePath(*g.port);
-    line_.baudRate = g.baud.value_or(line_.baudRate);
-    line_.parityCode = g.parity.value_or(line_.parityCode);
-    line_.dataBits = g.dataBits.value_or(line_.dataBits);
-    line_.stopBits = g.stopBits.value_or(line_.stopBits);
-    line_.address = g.address.value_or(line_.address);
-    line_.addressLength = g.addressLength.value_or(line_.addressLength);
-    if (g.adapter) line_.adapterMode = g.adapter;
-    line_.netTimeoutMs = g.netTimeout.value_or(line_.netTimeoutMs);
+    if (g.port) line.portPath = serialDevicePath(*g.port);
+    line.baudRate = g.baud.value_or(line.baudRate);
+    line.parityCode = g.parity.value_or(line.parityCode);
+    line.dataBits = g.dataBits.value_or(line.dataBits);
+    line.stopBits = g.stopBits.value_or(line.stopBits);
+    line.address = g.address.value_or(line.address);
+    line.addressLength = g.addressLength.value_or(line.addressLength);
+    if (g.adapter) line.adapterMode = g.adapter;
+    line.netTimeoutMs = g.netTimeout.value_or(line.netTimeoutMs);
+    return line;
+}
+
+std::unique_ptr<ModuleSession> ModuleSession::another() const {
+    auto session = std::make_unique<ModuleSession>();
+    *session->given_ = *given_;
+    session->document_.session().choices.errorLogPath = document_.session().choices.errorLogPath;
+    session->ui_.confirmed = ui_.confirmed;
+    session->finishOptions();
+    return session;
+}
+
+void ModuleSession::finishOptions() {
+    line_ = lineOver(document_.networkSettings().lineSettings());
+    const Given& g = *given_;
     if (g.model != kNoModel) {
         document_.session().setModel(g.model);
         device().catalogueFixed = true;
@@ -224,11 +238,6 @@ bool ModuleSession::chooseModel(bool showReport) {
     return false;
 }
 
-void ModuleSession::setAddress(int address) {
-    line_.address = address;
-    link().frames().baseAddress = address;
-}
-
 int ModuleSession::model() const { return document_.session().model(); }
 
 bool ModuleSession::loadTree() {
@@ -254,10 +263,6 @@ int scanModuleOptions(const char* command, const char* usage, const Arguments& a
     if (!error.empty()) return usageError(command, error, (std::string(usage) + kLinkOptionsUsage).c_str());
     session.finishOptions();
     return 0;
-}
-
-std::string parameterLabel(const Parameter& parameter) {
-    return parameter.indexed ? parameter.name + ":" + std::to_string(parameter.dataIndex) : parameter.name;
 }
 
 }  // namespace vantor::cli

@@ -69,6 +69,13 @@ public:
     void addOptions(cmdline::Scanner& scanner);
     void finishOptions();
 
+    // A session with the same command-line options, for another line of the command.
+    std::unique_ptr<ModuleSession> another() const;
+    // `recorded` (a backed-up line's settings) with the link options given on top.
+    LineSettings lineOver(LineSettings recorded) const;
+    // Talks on `line` from now on; `open` opens it.
+    void useLine(const LineSettings& line) { line_ = line; }
+
     // Checks the port path and opens it; false after one message on stderr.
     bool open();
     // The model: the one given with --model, else identified; false after a message.
@@ -78,8 +85,6 @@ public:
     // (none once a signal ended the command).
     bool loadTree();
 
-    // From now on the module at `address` (a find or a backup walks the line).
-    void setAddress(int address);
     int model() const;
     DescBranch* root() const { return document_.rootBranch(); }
     Device& device() { return document_.device(); }
@@ -107,8 +112,5 @@ private:
 // status after the message (the usage text followed by the link options).
 int scanModuleOptions(const char* command, const char* usage, const Arguments& args, cmdline::Scanner& scanner,
                       ModuleSession& session, std::vector<std::string>& words, bool wordsWanted);
-
-// "NAME" or "NAME:INDEX" of a parameter as the commands print it.
-std::string parameterLabel(const Parameter& parameter);
 
 }  // namespace vantor::cli

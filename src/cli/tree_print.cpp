@@ -41,8 +41,8 @@ void printText(const DescBranch& branch, int depth, bool withMarks) {
                 const std::string changed = changedMark(p);
                 marks = "  [" + (changed.empty() ? "" : changed + ", ") + editableMark(p) + ", " + ownerMark(p) + "]";
             }
-            std::printf("%*s%s = %s%s%s%s\n", 2 * depth + 2, "", parameterLabel(p).c_str(), p.valueText.c_str(),
-                        marks.c_str(), p.errorText.empty() ? "" : "  ! ", p.errorText.c_str());
+            std::printf("%*s%s = %s%s%s%s\n", 2 * depth + 2, "", p.Label().c_str(), p.valueText.c_str(), marks.c_str(),
+                        p.errorText.empty() ? "" : "  ! ", p.errorText.c_str());
         },
         [&](DescBranch& b) { printText(b, depth + 1, withMarks); });
 }

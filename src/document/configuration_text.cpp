@@ -29,8 +29,6 @@ constexpr std::size_t kCommentColumn = 36;
 
 using Path = std::vector<std::string>;
 
-std::string labelOf(const Parameter& p) { return p.indexed ? p.name + ":" + std::to_string(p.dataIndex) : p.name; }
-
 // A TOML basic string as the library writes it: in double quotes, with what must be
 // escaped escaped, other characters as they are.
 std::string quoted(const std::string& text) {
@@ -58,7 +56,7 @@ std::string padded(std::string line) {
 }
 
 void storeParameter(std::string& out, const Parameter& p) {
-    const std::string key = quoted(labelOf(p));
+    const std::string key = quoted(p.Label());
     if (writable(p)) {
         const std::string allowed = AllowedValues(p);
         out += padded(key + " = " + quoted(p.valueText)) + "  # " + p.description +
@@ -154,7 +152,7 @@ private:
 
     static Parameter* parameter(const DescBranch& branch, const std::string& label) {
         for (const auto& p : branch.parameters())
-            if (equalsIgnoringCase(labelOf(*p), label)) return p.get();
+            if (equalsIgnoringCase(p->Label(), label)) return p.get();
         return nullptr;
     }
 

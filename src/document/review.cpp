@@ -28,15 +28,13 @@ void walk(const DescBranch& branch, const std::string& path, const Visit& visit)
 
 void forEachParameter(const DescBranch& root, const Visit& visit) { walk(root, "", visit); }
 
-std::string labelOf(const Parameter& p) { return p.indexed ? p.name + ":" + std::to_string(p.dataIndex) : p.name; }
-
 std::string ownerWord(bool manufacturerOwned) { return Text(manufacturerOwned ? "IDS_STRING158" : "IDS_STRING159"); }
 
 ReviewRow rowOf(Parameter& p, const std::string& path, const ModuleSide& module) {
     ReviewRow row;
     row.parameter = &p;
     row.path = path;
-    row.label = labelOf(p);
+    row.label = p.Label();
     row.fileValue = p.valueText;
     row.moduleValue = module.value;
     // Equal values differ in their owner then: the owner shows which side is which.

@@ -3,6 +3,7 @@
 // settings element gives them: what "Port", "bPS", "PrtY", "LEn", "Sbit", "Addr" and
 // "A.Len" hold, and the adapter mode asked for.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ namespace vantor {
 inline constexpr std::uint32_t kParityCodeEven = 1;
 inline constexpr std::uint32_t kParityCodeNone = 3;
 inline constexpr std::uint32_t kParityCodeOdd = 4;
+// The parity codes of the choices of "PrtY", in choice order: none, even, odd.
+inline constexpr std::array<std::uint32_t, 3> kParityCodes = {kParityCodeNone, kParityCodeEven, kParityCodeOdd};
 
 // How the RS-485 adapter switches the line direction: by itself (Auto), or, for "ZK-7",
 // by the program raising RTS while it sends.
@@ -40,5 +43,12 @@ struct LineSettings {
     std::uint32_t netTimeoutMs = kDefaultNetTimeoutMs;
     bool operator==(const LineSettings&) const = default;
 };
+
+class ObjectWithParameters;
+
+// `line` with the settings `element` holds in "bPS", "LEn", "PrtY", "Sbit", "A.Len" and
+// "Addr": the program's own network settings, or a module's network parameters (what
+// the module answers at once it applied them). A setting without a value stays.
+LineSettings LineSettingsFrom(const ObjectWithParameters& element, LineSettings line);
 
 }  // namespace vantor

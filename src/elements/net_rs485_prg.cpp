@@ -47,9 +47,6 @@ constexpr const char* kNetTimeoutValue = "net_timeout";
 constexpr const char* kRecentNetworkPortsValue = "recent_network_ports";
 constexpr std::size_t kRecentNetworkPorts = 5;
 
-// The parity codes of the choices of "PrtY", in choice order: none, even, odd.
-constexpr std::array<std::uint32_t, 3> kParityCodes = {kParityCodeNone, kParityCodeEven, kParityCodeOdd};
-
 std::string decimalText(std::uint32_t stored) { return std::to_string(static_cast<std::int32_t>(stored)); }
 
 long decimal(const std::string& text) { return std::atol(text.c_str()); }
@@ -167,18 +164,9 @@ std::uint32_t NetRS485prg::netTimeoutMs() const {
 LineSettings NetRS485prg::lineSettings() const {
     LineSettings line;
     line.portPath = serialDevicePath(GetParameterText("Port"));
-    line.baudRate = static_cast<std::uint32_t>(decimal(GetParameterText("bPS")));
-    const Parameter* parity = FindParameter("PrtY");
-    const int choice = parity ? parity->EnumIndex(parity->valueText) : -1;
-    line.parityCode =
-        choice >= 0 && choice < static_cast<int>(kParityCodes.size()) ? kParityCodes[choice] : kParityCodeNone;
-    line.dataBits = static_cast<std::uint32_t>(decimal(GetParameterText("LEn")));
-    line.stopBits = static_cast<std::uint32_t>(decimal(GetParameterText("Sbit")));
-    line.address = static_cast<int>(decimal(GetParameterText("Addr")));
-    line.addressLength = static_cast<int>(decimal(GetParameterText("A.Len")));
     line.adapterMode = adapterMode_;
     line.netTimeoutMs = netTimeoutMs();
-    return line;
+    return LineSettingsFrom(*this, line);
 }
 
 }  // namespace vantor

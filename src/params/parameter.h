@@ -72,6 +72,8 @@ public:
     std::string TypeDescription() const;
     std::string EditableText() const;
     std::string OwnerText() const;
+    // "NAME", or "NAME:INDEX" for an indexed parameter: how reports and texts name it.
+    std::string Label() const { return indexed ? name + ":" + std::to_string(dataIndex) : name; }
     ParameterRow Row(bool showIndexes) const;
     // "CodP": the five child texts of the value, and the value as "0x%02x".
     CodeParameterRows CodeRows() const;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/sim_session.h"
+#include "protocol/name_hash.h"
 #include "support/run_program.h"
 #include "support/temporary_folder.h"
 
@@ -27,11 +29,23 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 class LineBackup : public test::TemporaryFolderTest {
 protected:
+    // A virtual line of `modules` (MODEL@ADDRESS) logging its frames; its port.
     std::string serve(const std::vector<std::string>& modules) {
-        std::vector<std::string> args{"--pty"};
+        log_ = path("line-" + std::to_string(++lines_) + ".log");
+        std::vector<std::string> args{"--pty", "--log", log_};
         for (const std::string& module : modules) args.insert(args.end(), {"--module", module});
         sim_ = std::make_unique<test::BackgroundProgram>("vantor-sim", args);
         return sim_->readLine();
+    }
+    std::size_t requestCount() const { return test::loggedRequests(log_).size(); }
+    std::vector<std::uint16_t> writesSince(std::size_t requests) const { return writesIn(log_, requests); }
+    // The name hashes of the write requests in `log` after the first `requests`.
+    static std::vector<std::uint16_t> writesIn(const std::string& log, std::size_t requests) {
+        std::vector<std::uint16_t> written;
+        const std::vector<ReceivedFrame> all = test::loggedRequests(log);
+        for (std::size_t i = requests; i < all.size(); ++i)
+            if (!all[i].requestBit()) written.push_back(all[i].hash);
+        return written;
     }
     std::vector<std::string> filesIn(const std::string& folder) const {
         std::vector<std::string> names;
@@ -42,6 +56,8 @@ protected:
     }
 
     std::unique_ptr<test::BackgroundProgram> sim_;
+    std::string log_;
+    int lines_ = 0;
 };
 
 TEST_F(LineBackup, EveryModuleInBothFormsAndAManifest) {
@@ -116,6 +132,71 @@ TEST_F(LineBackup, TheAuditReportsExactlyWhatDriftedSinceTheBackup) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(contains(run.err, "line.toml: line 1: \"")) << run.err;
     EXPECT_TRUE(contains(run.err, "\" needs a number from ")) << run.err;
+}
+
+// The issue's line of three: a drift restored with --changes is exactly one write, and
+// the audit is clean again; the network settings stay unless asked for; a module of
+// another model at an address is never written.
+TEST_F(LineBackup, RestoreWritesBackWhatDriftedAndNeverAnotherModel) {
+    std::string port = serve({"KQ-16@3", "KQ-08@16", "KQ-01@40"});
+    const std::string folder = path("line7");
+    ASSERT_EQ(runProgram("vantorctl", {"backup", "--port", port, "--from", "1", "--to", "50", folder}).status, 0);
+    ASSERT_EQ(runProgram("vantorctl", {"set", "--port", port, "--addr", "3", "FLt:1", "0.75"}).status, 0);
+    ASSERT_EQ(runProgram("vantorctl", {"set", "--port", port, "--addr", "16", "bPS", "19200"}).status, 0);
+    std::size_t before = requestCount();
+    ProgramRun run = runProgram("vantorctl", {"restore", "--changes", folder});  // the manifest names the port
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "3\tKQ-16\trestored, 1 parameter written\n"
+              "16\tKQ-08\trestored, nothing differed; network settings left as the module has them: bPS\n"
+              "40\tKQ-01\trestored, nothing differed\n");
+    EXPECT_EQ(writesSince(before), std::vector<std::uint16_t>{hash_name("FLt")});
+    run = runProgram("vantorctl", {"audit", folder});
+    EXPECT_EQ(run.out, "16\tKQ-08\tbPS\t9600\t19200\n");
+
+    before = requestCount();
+    run = runProgram("vantorctl", {"restore", "--changes", "--network", "--only", "16", folder});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "16\tKQ-08\trestored, 1 parameter written; the module answers at 9600 8N1, address 16\n");
+    EXPECT_EQ(writesSince(before), (std::vector<std::uint16_t>{hash_name("bPS"), hash_name("APLY")}));
+    EXPECT_EQ(runProgram("vantorctl", {"audit", folder}).status, 0);
+
+    // A KQ-08 where the KQ-16 was; the KQ-01 is gone.
+    port = serve({"KQ-08@3", "KQ-08@16"});
+    before = requestCount();
+    run = runProgram("vantorctl", {"restore", "--port", port, folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(
+        run.out.starts_with("3\tKQ-08\tskipped: the module is a KQ-08, its backup a KQ-16; nothing written\n"
+                            "16\tKQ-08\trestored, "))
+        << run.out;
+    EXPECT_TRUE(contains(run.out, "\n40\tKQ-01\tmissing from the line\n")) << run.out;
+    for (const ReceivedFrame& frame : test::loggedRequests(log_))
+        EXPECT_FALSE(!frame.requestBit() && frame.address(8) < 16) << "a write reached the KQ-08 at 3";
+
+    EXPECT_EQ(runProgram("vantorctl", {"restore", "--only", "7", folder}).err,
+              "vantorctl restore: no backup lists a module at address 7\n");
+}
+
+// Two lines in one run: each restored on its own port, their reports one after the other.
+TEST_F(LineBackup, TwoLinesAreRestoredInOneRun) {
+    const std::string first = serve({"KQ-16@3"});
+    const auto firstSim = std::move(sim_);
+    const std::string firstLog = log_;
+    const std::string second = serve({"KQ-08@5"});
+    ASSERT_EQ(runProgram("vantorctl", {"backup", "--port", first, "--to", "4", path("a")}).status, 0);
+    ASSERT_EQ(runProgram("vantorctl", {"backup", "--port", second, "--to", "6", path("b")}).status, 0);
+    ASSERT_EQ(runProgram("vantorctl", {"set", "--port", first, "--addr", "3", "FLt:0", "2"}).status, 0);
+    ASSERT_EQ(runProgram("vantorctl", {"set", "--port", second, "--addr", "5", "FLt", "2"}).status, 0);
+
+    const std::size_t firstBefore = test::loggedRequests(firstLog).size(), secondBefore = requestCount();
+    const ProgramRun run = runProgram("vantorctl", {"restore", "--changes", path("a"), path("b")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "# line " + first + "\n3\tKQ-16\trestored, 1 parameter written\n# line " + second +
+                           "\n5\tKQ-08\trestored, 1 parameter written\n");
+    EXPECT_EQ(writesIn(firstLog, firstBefore), std::vector<std::uint16_t>{hash_name("FLt")});
+    EXPECT_EQ(writesSince(secondBefore), std::vector<std::uint16_t>{hash_name("FLt")});
+    EXPECT_EQ(runProgram("vantorctl", {"audit", path("a"), path("b")}).status, 0);
 }
 
 }  // namespace

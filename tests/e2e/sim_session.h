@@ -16,6 +16,36 @@
 
 namespace vantor::test {
 
+// The lines of a frame log of vantor-sim (--log): "< " what the line brought to the
+// module, "> " what a module sent.
+inline std::vector<std::string> frameLogLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : readWholeFile(log)) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+    }
+    return lines;
+}
+
+// The native requests in a frame log, in order.
+inline std::vector<ReceivedFrame> loggedRequests(const std::string& log) {
+    std::vector<ReceivedFrame> frames;
+    for (std::string line : frameLogLines(log)) {
+        const std::size_t request = line.find(" < ");
+        if (request == std::string::npos) continue;
+        line = line.substr(request + 3);
+        replaceAll(line, "\\r", "\r");
+        ReceivedFrame frame;
+        if (ParseFrame(line, frame) == FrameCheck::Ok) frames.push_back(frame);
+    }
+    return frames;
+}
+
 class SimSession : public ::testing::Test {
 protected:
     // `simArgs` go to vantor-sim after its own.
@@ -32,33 +62,10 @@ protected:
         return runProgram("vantorctl", all);
     }
     // The frame log's lines: "< " what the module received, "> " what it sent.
-    std::vector<std::string> loggedLines() const {
-        std::vector<std::string> lines;
-        std::string line;
-        for (const char c : readWholeFile(log_)) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            lines.push_back(line);
-            line.clear();
-        }
-        return lines;
-    }
+    std::vector<std::string> loggedLines() const { return frameLogLines(log_); }
     std::size_t loggedFrames() const { return loggedLines().size(); }
     // The native requests the module received, in order.
-    std::vector<ReceivedFrame> requestFrames() const {
-        std::vector<ReceivedFrame> frames;
-        for (std::string line : loggedLines()) {
-            const std::size_t request = line.find(" < ");
-            if (request == std::string::npos) continue;
-            line = line.substr(request + 3);
-            replaceAll(line, "\\r", "\r");
-            ReceivedFrame frame;
-            if (ParseFrame(line, frame) == FrameCheck::Ok) frames.push_back(frame);
-        }
-        return frames;
-    }
+    std::vector<ReceivedFrame> requestFrames() const { return loggedRequests(log_); }
     // Their name hashes.
     std::vector<std::uint16_t> requestHashes() const {
         std::vector<std::uint16_t> hashes;

@@ -1,4 +1,4 @@
-#include "document/line_manifest.h"
+#include "line/line_manifest.h"
 
 #include <toml++/toml.h>
 

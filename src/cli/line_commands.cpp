@@ -1,0 +1,82 @@
+#include "cli/line_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "cli/progress_line.h"
+#include "platform/file_access.h"
+#include "protocol/frame.h"
+
+namespace vantor::cli {
+
+void AddressRange::addTo(cmdline::Scanner& scanner) {
+    scanner.number("--from", 0, kHighestAddress, [this](int address) { from = address; });
+    scanner.number("--to", 0, kHighestAddress, [this](int address) { to = address; });
+}
+
+std::string AddressRange::finish(int addressLength) {
+    const int highest = highestAddress(addressLength);
+    if (to < 0) to = 255;
+    if (from <= to && to <= highest) return {};
+    return "--from and --to give addresses " + std::to_string(from) + " .. " + std::to_string(to) + " outside 0 .. " +
+           std::to_string(highest);
+}
+
+namespace {
+
+bool runLine(ModuleSession& session, const LineTask& task, const Emit& emit) {
+    session.useLine(task.line);
+    return session.open() && task.run(session, emit);
+}
+
+}  // namespace
+
+bool runLines(ModuleSession& session, const std::vector<LineTask>& tasks) {
+    if (tasks.size() == 1)
+        return runLine(session, tasks.front(), [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    std::vector<std::unique_ptr<ModuleSession>> sessions;
+    for (std::size_t i = 1; i < tasks.size(); ++i) sessions.push_back(session.another());
+    std::vector<std::string> output(tasks.size());
+    std::vector<char> succeeded(tasks.size(), 0);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            ModuleSession& own = i == 0 ? session : *sessions[i - 1];
+            threads.emplace_back([&, i] {
+                succeeded[i] = runLine(
+                    own, tasks[i], [&text = output[i]](const std::string& line) { text.append(line).append("\n"); });
+            });
+        }
+    }
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        std::printf("# line %s\n%s", tasks[i].line.portPath.c_str(), output[i].c_str());
+    std::fflush(stdout);
+    return std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; });
+}
+
+std::optional<LineManifest> readManifest(const char* command, const std::filesystem::path& folder) {
+    const std::string path = (folder / kLineManifestName).string();
+    std::string bytes, problem;
+    std::optional<LineManifest> manifest;
+    if (readFile(path, bytes, problem)) manifest = ReadLineManifest(bytes, problem);
+    if (!manifest) std::fprintf(stderr, "vantorctl %s: %s: %s\n", command, path.c_str(), problem.c_str());
+    return manifest;
+}
+
+void walkLine(LineWalk& walk, int from, int to, const std::function<void(const FoundModule&)>& onFound) {
+    ProgressLine progress;
+    WalkHooks hooks;
+    hooks.progress = [&progress](int address, int done, int total) {
+        progress.show(done, total, "address " + std::to_string(address));
+    };
+    hooks.stopped = &ProgressLine::interrupted;
+    hooks.found = onFound;
+    walk.walk(from, to, hooks);
+}
+
+}  // namespace vantor::cli

@@ -1,0 +1,49 @@
+#pragma once
+// What find, backup, audit and restore share on a terminal: the address range they
+// walk and the walk itself with its progress line, until Ctrl+C or SIGTERM.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/module_session.h"
+#include "line/line_manifest.h"
+#include "line/line_walk.h"
+
+namespace vantor::cli {
+
+// --from A --to B: the addresses a walk of the line asks, 1 .. 255 unless told, up to
+// 2047 with 11-bit addresses.
+struct AddressRange {
+    int from = 1, to = -1;
+    void addTo(cmdline::Scanner& scanner);
+    // After the scan: the range made whole, or the reason it is wrong.
+    std::string finish(int addressLength);
+};
+
+// Where a line's work prints its lines.
+using Emit = std::function<void(const std::string& line)>;
+
+// The work of a command on one of its lines.
+struct LineTask {
+    LineSettings line;
+    // On the line's own session, with the port open; true when all went well.
+    std::function<bool(ModuleSession& session, const Emit& emit)> run;
+};
+
+// Runs every task on a session of its own, the first on `session`, the others made
+// like it. One task prints as it goes; several run in parallel, a thread each, and each
+// one's lines are printed together once all are done, in the order of the tasks, under
+// a "# line PORT" heading. True when every task ran and returned true.
+bool runLines(ModuleSession& session, const std::vector<LineTask>& tasks);
+
+// The manifest of the backup in `folder`; none after a message on stderr.
+std::optional<LineManifest> readManifest(const char* command, const std::filesystem::path& folder);
+
+// Walks `from` .. `to` of the session's line with progress on a terminal and hands each
+// module found to `onFound` at once (the session then talks to it).
+void walkLine(LineWalk& walk, int from, int to, const std::function<void(const FoundModule&)>& onFound);
+
+}  // namespace vantor::cli

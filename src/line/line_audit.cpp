@@ -1,0 +1,68 @@
+#include "line/line_audit.h"
+
+#include <utility>
+
+#include "document/configuration_text.h"
+#include "document/review.h"
+#include "protocol/frame.h"
+
+namespace vantor {
+
+namespace {
+
+// The file of a backed-up module to compare with: its text form, else any.
+std::string backupFile(const ManifestModule& module) {
+    for (const std::string& file : module.files)
+        if (FormForPath(file) == ConfigurationForm::Text) return file;
+    return module.files.empty() ? std::string() : module.files.front();
+}
+
+}  // namespace
+
+LineAudit::LineAudit(CPlimoDoc& document, std::filesystem::path folder, const LineManifest& manifest, Report report)
+    : document_(document), folder_(std::move(folder)), report_(std::move(report)) {
+    for (const ManifestModule& module : manifest.modules) listed_[module.address] = &module;
+}
+
+void LineAudit::found(const FoundModule& module) {
+    missingBefore(module.address);
+    seen_.insert(module.address);
+    const auto listed = listed_.find(module.address);
+    if (listed == listed_.end()) return drifted(module.address, module.modelText(), "not in the backup");
+    const ManifestModule& backup = *listed->second;
+    if (module.model != backup.model)
+        return drifted(module.address, module.modelText(), "the backup holds a " + backup.modelText);
+    if (!backup.saved) return drifted(module.address, module.modelText(), "never backed up: " + backup.result);
+    compare(module, backup);
+}
+
+void LineAudit::finish() { missingBefore(kHighestAddress + 1); }
+
+void LineAudit::missingBefore(int address) {
+    for (const auto& [listed, module] : listed_)
+        if (listed < address && !seen_.count(listed) && reported_.insert(listed).second)
+            drifted(listed, module->modelText, "missing from the line");
+}
+
+void LineAudit::drifted(int address, const std::string& model, const std::string& what) {
+    AuditFinding finding;
+    finding.address = address;
+    finding.model = model;
+    finding.what = what;
+    report_(finding);
+    drift_ = true;
+}
+
+void LineAudit::compare(const FoundModule& module, const ManifestModule& backup) {
+    const std::string file = backupFile(backup);
+    if (file.empty() || !document_.OnOpenDocument((folder_ / file).string()))
+        return drifted(module.address, module.modelText(), "the backup " + file + " cannot be read");
+    ModuleReview review(document_);
+    if (!review.Compare()) return drifted(module.address, module.modelText(), "could not be compared");
+    for (const ReviewRow& row : review.rows()) {
+        report_({module.address, module.modelText(), row.label, row.fileValue, row.moduleValue, {}});
+        drift_ = true;
+    }
+}
+
+}  // namespace vantor

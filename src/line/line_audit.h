@@ -1,0 +1,51 @@
+#pragma once
+// A line against its backup: the modules a walk finds are compared, in address order,
+// with what the manifest lists; every drift is one finding.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "line/line_manifest.h"
+#include "line/line_walk.h"
+
+namespace vantor {
+
+struct AuditFinding {
+    int address = 0;
+    std::string model;
+    // A parameter whose value differs: its NAME[:INDEX] and both values.
+    std::string label, backupValue, moduleValue;
+    // Otherwise how the module drifted: "missing from the line", "not in the backup",
+    // "the backup holds a KQ-08", "never backed up: ...".
+    std::string what;
+};
+
+class LineAudit {
+public:
+    using Report = std::function<void(const AuditFinding&)>;
+    LineAudit(CPlimoDoc& document, std::filesystem::path folder, const LineManifest& manifest, Report report);
+
+    // A module the walk found (the link talks to it); the listed ones before it that the
+    // walk did not find are missing.
+    void found(const FoundModule& module);
+    // The end of a whole walk: the listed modules after the last one found are missing.
+    void finish();
+    bool anyDrift() const { return drift_; }
+
+private:
+    void missingBefore(int address);
+    void drifted(int address, const std::string& model, const std::string& what);
+    void compare(const FoundModule& module, const ManifestModule& backup);
+
+    CPlimoDoc& document_;
+    std::filesystem::path folder_;
+    Report report_;
+    std::map<int, const ManifestModule*> listed_;
+    std::set<int> seen_, reported_;
+    bool drift_ = false;
+};
+
+}  // namespace vantor

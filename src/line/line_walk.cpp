@@ -1,0 +1,57 @@
+#include "line/line_walk.h"
+
+#include "description/catalogue.h"
+
+namespace vantor {
+
+std::string FoundModule::modelText() const {
+    return model == kNoModel ? "unknown (" + name + ")" : modelDisplayName(model);
+}
+
+LineWalk::LineWalk(CPlimoDoc& document, const LineSettings& line)
+    : document_(document), line_(line), current_(line), previousSource_(document.link().linkSettingsSource) {
+    document_.link().linkSettingsSource = [this] { return current_; };
+}
+
+LineWalk::~LineWalk() { document_.link().linkSettingsSource = std::move(previousSource_); }
+
+std::optional<FoundModule> LineWalk::probe(int address) {
+    current_.address = address;
+    ParameterLink& link = document_.link();
+    DeviceIO& frames = link.frames();
+    frames.baseAddress = address;
+    Parameter dev("dev");
+    dev.type = "string";
+    frames.timeoutAttempts = 1;
+    const int probed = link.ExchangeParameter(1, &dev);
+    frames.timeoutAttempts = kDefaultTimeoutAttempts;
+    if (probed != 0) return std::nullopt;
+
+    Device& device = document_.device();
+    device.catalogueFixed = false;
+    device.session().setModel(kNoModel);
+    FoundModule found;
+    found.address = address;
+    found.name = dev.valueText;
+    if (device.IdentifyDevice(false) & kIdentifyRecognised) found.model = device.session().model();
+    found.firmware = device.firmware.major < 0
+                         ? std::string("?")
+                         : std::to_string(device.firmware.major) + "." + std::to_string(device.firmware.minor);
+    return found;
+}
+
+void LineWalk::walk(int from, int to, const WalkHooks& hooks) {
+    for (int address = from; address <= to; ++address) {
+        if (hooks.stopped && hooks.stopped()) return;
+        if (hooks.progress) hooks.progress(address, address - from + 1, to - from + 1);
+        if (const std::optional<FoundModule> found = probe(address); found && hooks.found) hooks.found(*found);
+    }
+}
+
+bool LineWalk::reach(const LineSettings& settings) {
+    current_ = settings;
+    document_.link().frames().baseAddress = settings.address;
+    return document_.link().OpenPort(false) == 0;
+}
+
+}  // namespace vantor

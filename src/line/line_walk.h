@@ -1,0 +1,63 @@
+#pragma once
+// Who is on a line, one address after another, through a document's link: one "dev"
+// per address with a single response time-out, since most addresses are silent; a
+// module that answers is identified with the usual retries. Finding, backing up,
+// auditing and restoring a line all walk it this way, in vantorctl and in the desktop
+// program alike.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "document/configuration_document.h"
+#include "elements/line_settings.h"
+
+namespace vantor {
+
+struct FoundModule {
+    int address = 0;
+    int model = kNoModel;  // kNoModel: answered, but with a name no model has
+    std::string name;      // what "dev" answered
+    std::string firmware;  // "1.0", "?" when not read
+    // "KQ-16", or "unknown (NAME)".
+    std::string modelText() const;
+};
+
+// What a walk tells and asks as it goes; any may be left empty.
+struct WalkHooks {
+    std::function<void(int address, int done, int total)> progress;  // before each address
+    std::function<bool()> stopped;                                   // asked before each address
+    std::function<void(const FoundModule&)> found;                   // at once: the link then talks to it
+};
+
+// Holds the document's link on `line` (the address changing as the walk goes) for its
+// lifetime; the link's own settings source comes back after it.
+class LineWalk {
+public:
+    LineWalk(CPlimoDoc& document, const LineSettings& line);
+    ~LineWalk();
+    LineWalk(const LineWalk&) = delete;
+    LineWalk& operator=(const LineWalk&) = delete;
+
+    CPlimoDoc& document() { return document_; }
+    // The settings the walk started with (the address aside).
+    const LineSettings& line() const { return line_; }
+
+    // The module at `address`, which the link then talks to (its model is the
+    // document's); none when it is silent.
+    std::optional<FoundModule> probe(int address);
+    // Probes `from` .. `to` until `hooks.stopped` says so.
+    void walk(int from, int to, const WalkHooks& hooks);
+    // Talks at `settings` from now on (a module that applied new network settings), or
+    // at the walk's own line again; false when the port cannot be opened with them.
+    bool reach(const LineSettings& settings);
+    bool reachLine() { return reach(line_); }
+
+private:
+    CPlimoDoc& document_;
+    LineSettings line_;
+    LineSettings current_;
+    std::function<LineSettings()> previousSource_;
+};
+
+}  // namespace vantor

@@ -1,0 +1,49 @@
+#include "line/module_backup.h"
+
+#include <string>
+#include <utility>
+
+#include "document/configuration_text.h"
+
+namespace vantor {
+
+ManifestModule BackUpModule(CPlimoDoc& document, const FoundModule& found, const std::filesystem::path& folder) {
+    ManifestModule entry{found.address, found.model, found.modelText(), found.firmware, {}, {}, false, {}};
+    if (found.model == kNoModel) {
+        entry.result = "not a model this program knows";
+        return entry;
+    }
+    if (!document.OnNewDocument()) {
+        entry.result = "no description of the model";
+        return entry;
+    }
+    document.ReadAll(TreeScope::WholeTree);
+    const std::optional<TaskOutcome>& outcome = document.lastOutcome();
+    if (!outcome || outcome->cancelled || outcome->failed()) {
+        entry.result = outcome ? std::to_string(outcome->failedOrMissed()) + " of " + std::to_string(outcome->range()) +
+                                     " parameters not read"
+                               : "the read did not run";
+        return entry;
+    }
+    if (const DescBranch* network = document.networkBranch())
+        if (const Parameter* networkName = network->FindParameter("CHAr*")) entry.networkName = networkName->valueText;
+
+    const std::string stem = std::to_string(found.address) + "-" + found.modelText();
+    for (const auto& [file, form] :
+         {std::pair{stem + ".vantor", ConfigurationForm::Binary}, std::pair{stem + ".toml", ConfigurationForm::Text}}) {
+        std::string reason;
+        if (!document.OnSaveDocument((folder / file).string(), reason, form)) {
+            // Both files or none.
+            for (const std::string& saved : entry.files) std::filesystem::remove(folder / saved);
+            entry.files.clear();
+            entry.result = std::string(file).append(": ").append(reason);
+            return entry;
+        }
+        entry.files.push_back(file);
+    }
+    entry.saved = true;
+    entry.result = "saved";
+    return entry;
+}
+
+}  // namespace vantor

@@ -1,0 +1,16 @@
+#pragma once
+// One module of a line into a backup folder: its whole configuration read, and saved as
+// ADDRESS-MODEL.vantor and its text form ADDRESS-MODEL.toml, both or neither.
+
+#include <filesystem>
+
+#include "line/line_manifest.h"
+#include "line/line_walk.h"
+
+namespace vantor {
+
+// The found module (the one the document's link talks to) read into a new document of
+// its model and saved into `folder`; the manifest entry tells how it went.
+ManifestModule BackUpModule(CPlimoDoc& document, const FoundModule& found, const std::filesystem::path& folder);
+
+}  // namespace vantor
