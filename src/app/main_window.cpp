@@ -30,6 +30,7 @@
 #include "platform/settings_store.h"
 #include "text/format.h"
 #include "text/texts.h"
+#include "view/line_panel.h"
 #include "view/traffic_monitor.h"
 
 namespace vantor::gui {
@@ -139,6 +140,13 @@ MainWindow::MainWindow(CPlimoDoc& document, GuiUserInterface& ui, QWidget* paren
     traffic->hide();
     traffic->toggleViewAction()->setText(qtText(Text("IDS_TRAFFIC_MENU")));
     menu(MenuPlace::Tools)->addAction(traffic->toggleViewAction());
+    // The modules of the line, off until asked for in Tools.
+    linePanel_ = new LinePanel(document_, this);
+    addDockWidget(Qt::RightDockWidgetArea, linePanel_);
+    linePanel_->hide();
+    linePanel_->toggleViewAction()->setText(qtText(Text("IDS_LINE_PANEL")));
+    menu(MenuPlace::Tools)->addAction(linePanel_->toggleViewAction());
+    connect(linePanel_, &LinePanel::moduleChosen, this, &MainWindow::takeModuleOnLine);
     restoreLayout();
     syncCheckMarks();
 
@@ -470,6 +478,18 @@ void MainWindow::offerModelOnLine() {
         document_.KeepTreeModel();
     updateCommands();
     updateTitle();
+}
+
+bool MainWindow::takeModuleOnLine(const FoundModule& module) {
+    if (!maySetDocumentAside()) return false;
+    document_.networkSettings().SetParameterText("Addr", std::to_string(module.address));
+    document_.device().catalogueFixed = false;
+    document_.device().firmware = module.version;
+    document_.session().setModel(module.model);
+    replaceWithNewDocument();
+    linePanel_->markInDocument(module.address);
+    if (ui_.option(OptionSwitch::ReadWhenOpen)) readAll();
+    return true;
 }
 
 void MainWindow::saveAfterRead() {

@@ -16,6 +16,7 @@
 #include "app/menu_table.h"
 #include "app/recent_files.h"
 #include "document/configuration_file.h"
+#include "line/line_walk.h"
 #include "platform/user_interface.h"
 
 class QAction;
@@ -31,6 +32,7 @@ class SettingsStore;
 namespace vantor::gui {
 
 class GuiUserInterface;
+class LinePanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -65,6 +67,11 @@ public:
     // tree, offers to load that model's description (after the question about unsaved
     // changes); else the tree keeps its model.
     void offerModelOnLine();
+    // The module the line panel found is the document's from now on: the program's
+    // address becomes its address and the tree its model's (after the question about
+    // unsaved changes), read at once with "Read when open". False when the person stayed.
+    bool takeModuleOnLine(const FoundModule& module);
+    LinePanel& linePanel() const { return *linePanel_; }
 
     // The action of a command id; null when the menu has none.
     QAction* action(int id) const;
@@ -159,6 +166,7 @@ private:
     QAction* recentSeparator_ = nullptr;  // the recent files go in front of it
     QList<QAction*> modelInsertions_;     // the entries the device model added
     QToolBar* toolBar_ = nullptr;
+    LinePanel* linePanel_ = nullptr;
     QLabel* idleMessage_ = nullptr;
     bool fixedGeometry_ = false;
     QPoint fixedPosition_;

@@ -9,13 +9,30 @@ std::string FoundModule::modelText() const {
 }
 
 LineWalk::LineWalk(CPlimoDoc& document, const LineSettings& line)
-    : document_(document), line_(line), current_(line), previousSource_(document.link().linkSettingsSource) {
+    : document_(document),
+      line_(line),
+      current_(line),
+      previousSource_(document.link().linkSettingsSource),
+      previousAddress_(document.link().frames().baseAddress),
+      previousModel_(document.session().model()),
+      previousCatalogueFixed_(document.device().catalogueFixed),
+      previousFirmware_(document.device().firmware) {
     document_.link().linkSettingsSource = [this] { return current_; };
 }
 
-LineWalk::~LineWalk() { document_.link().linkSettingsSource = std::move(previousSource_); }
+LineWalk::~LineWalk() {
+    ParameterLink& link = document_.link();
+    link.linkSettingsSource = std::move(previousSource_);
+    if (reopened_) link.OpenPort(false);
+    link.frames().baseAddress = previousAddress_;
+    document_.session().setModel(previousModel_);
+    document_.device().catalogueFixed = previousCatalogueFixed_;
+    document_.device().firmware = previousFirmware_;
+}
 
 std::optional<FoundModule> LineWalk::probe(int address) {
+    // The sampling and the other threads of the link wait between two addresses.
+    std::lock_guard lock(document_.session().linkLock());
     current_.address = address;
     ParameterLink& link = document_.link();
     DeviceIO& frames = link.frames();
@@ -34,6 +51,7 @@ std::optional<FoundModule> LineWalk::probe(int address) {
     found.address = address;
     found.name = dev.valueText;
     if (device.IdentifyDevice(false) & kIdentifyRecognised) found.model = device.session().model();
+    found.version = device.firmware;
     found.firmware = device.firmware.major < 0
                          ? std::string("?")
                          : std::to_string(device.firmware.major) + "." + std::to_string(device.firmware.minor);
@@ -50,6 +68,7 @@ void LineWalk::walk(int from, int to, const WalkHooks& hooks) {
 
 bool LineWalk::reach(const LineSettings& settings) {
     current_ = settings;
+    reopened_ = true;
     document_.link().frames().baseAddress = settings.address;
     return document_.link().OpenPort(false) == 0;
 }

@@ -19,6 +19,7 @@ struct FoundModule {
     int model = kNoModel;  // kNoModel: answered, but with a name no model has
     std::string name;      // what "dev" answered
     std::string firmware;  // "1.0", "?" when not read
+    FirmwareVersion version;
     // "KQ-16", or "unknown (NAME)".
     std::string modelText() const;
 };
@@ -31,7 +32,9 @@ struct WalkHooks {
 };
 
 // Holds the document's link on `line` (the address changing as the walk goes) for its
-// lifetime; the link's own settings source comes back after it.
+// lifetime. Afterwards the link is as it was: its settings source, the address it asks
+// and the identified model and firmware come back, and a port the walk opened at other
+// settings is opened at the link's own again.
 class LineWalk {
 public:
     LineWalk(CPlimoDoc& document, const LineSettings& line);
@@ -58,6 +61,11 @@ private:
     LineSettings line_;
     LineSettings current_;
     std::function<LineSettings()> previousSource_;
+    int previousAddress_;
+    int previousModel_;
+    bool previousCatalogueFixed_;
+    FirmwareVersion previousFirmware_;
+    bool reopened_ = false;
 };
 
 }  // namespace vantor

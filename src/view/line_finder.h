@@ -1,0 +1,47 @@
+#pragma once
+// Finding the modules of the line for the line panel: a thread of its own walks the
+// addresses through the document's link (the program's network settings, the address
+// aside) and reports through signals, which reach the panel queued. `stop` sets the
+// link's cancel event and ends the walk before its next address.
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <thread>
+
+#include "line/line_walk.h"
+
+namespace vantor {
+class CPlimoDoc;
+}
+
+namespace vantor::gui {
+
+class LineFinder : public QObject {
+    Q_OBJECT
+public:
+    LineFinder(CPlimoDoc& document, int from, int to, QObject* parent = nullptr);
+    // Stops the walk and waits for the address in progress.
+    ~LineFinder() override;
+    LineFinder(const LineFinder&) = delete;
+    LineFinder& operator=(const LineFinder&) = delete;
+
+    void stop();
+
+signals:
+    void asking(int address, int done, int total);
+    void found(const vantor::FoundModule& module);
+    // The walk has ended; `stoppedAt` is the address it stopped before, -1 when whole.
+    void finished(int stoppedAt);
+
+private:
+    void run(int from, int to);
+
+    CPlimoDoc& document_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+}  // namespace vantor::gui
+
+Q_DECLARE_METATYPE(vantor::FoundModule)

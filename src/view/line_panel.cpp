@@ -1,0 +1,178 @@
+#include "view/line_panel.h"
+
+#include <QAbstractTableModel>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "document/configuration_document.h"
+#include "protocol/frame.h"
+#include "text/format.h"
+#include "text/texts.h"
+#include "view/line_finder.h"
+
+namespace vantor::gui {
+
+namespace {
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+const char* const kColumnTitles[] = {"IDS_LINE_COLUMN_ADDRESS", "IDS_LINE_COLUMN_MODEL", "IDS_LINE_COLUMN_FIRMWARE",
+                                     "IDS_LINE_COLUMN_STATE"};
+
+}  // namespace
+
+// The modules found, in address order, and which one the document holds.
+class FoundModules : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(modules_.size()); }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(std::size(kColumnTitles));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        return qText(TextByKey(kColumnTitles[section]));
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || role != Qt::DisplayRole) return {};
+        const FoundModule& module = modules_[std::size_t(index.row())];
+        switch (index.column()) {
+        case 0: return module.address;
+        case 1: return qText(module.modelText());
+        case 2: return qText(module.firmware);
+        default: return qText(TextByKey(module.address == inDocument_ ? "IDS_LINE_IN_DOCUMENT" : "IDS_LINE_FOUND"));
+        }
+    }
+
+    const std::vector<FoundModule>& modules() const { return modules_; }
+    void clear() {
+        beginResetModel();
+        modules_.clear();
+        endResetModel();
+    }
+    void add(const FoundModule& module) {
+        const int row = int(modules_.size());
+        beginInsertRows({}, row, row);
+        modules_.push_back(module);
+        endInsertRows();
+    }
+    void setInDocument(int address) {
+        inDocument_ = address;
+        if (!modules_.empty()) emit dataChanged(index(0, 3), index(rowCount({}) - 1, 3));
+    }
+
+private:
+    std::vector<FoundModule> modules_;
+    int inDocument_ = -1;
+};
+
+LinePanel::LinePanel(CPlimoDoc& document, QWidget* parent)
+    : QDockWidget(qText(TextByKey("IDS_LINE_PANEL")).remove('&'), parent),
+      document_(document),
+      from_(new QSpinBox),
+      to_(new QSpinBox),
+      find_(new QPushButton(qText(TextByKey("IDS_LINE_FIND")))),
+      table_(new QTableView),
+      state_(new QLabel),
+      modules_(std::make_unique<FoundModules>()) {
+    setObjectName("LinePanel");
+    for (QSpinBox* box : {from_, to_}) box->setRange(0, kHighestAddress);
+    setRange(1, 255);
+    connect(find_, &QPushButton::clicked, this, &LinePanel::findModules);
+
+    table_->setModel(modules_.get());
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setShowGrid(false);
+    table_->verticalHeader()->hide();
+    table_->setWordWrap(false);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    // Double-click or Enter.
+    connect(table_, &QTableView::activated, this, &LinePanel::choose);
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(qText(TextByKey("IDS_LINE_FROM"))));
+    range->addWidget(from_);
+    range->addWidget(new QLabel(qText(TextByKey("IDS_LINE_TO"))));
+    range->addWidget(to_);
+    range->addWidget(find_);
+    range->addStretch();
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->addLayout(range);
+    layout->addWidget(table_);
+    layout->addWidget(state_);
+    setWidget(body);
+}
+
+LinePanel::~LinePanel() = default;
+
+void LinePanel::setRange(int from, int to) {
+    from_->setValue(from);
+    to_->setValue(to);
+}
+
+const std::vector<FoundModule>& LinePanel::modules() const { return modules_->modules(); }
+
+QString LinePanel::stateText() const { return state_->text(); }
+
+void LinePanel::markInDocument(int address) { modules_->setInDocument(address); }
+
+void LinePanel::findModules() {
+    const int from = from_->value(), to = std::max(from, to_->value());
+    modules_->clear();
+    state_->clear();
+    QProgressDialog progress(qText(FormatTextArgs(Text("IDS_LINE_FINDING"), from, to)), QString(), 0, to - from + 1,
+                             this);
+    progress.setCancelButton(new QPushButton(QProgressDialog::tr("Cancel")));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+
+    QEventLoop loop;
+    int stoppedAt = -1;
+    LineFinder finder(document_, from, to);
+    connect(&finder, &LineFinder::asking, &progress, [&progress](int address, int done, int) {
+        progress.setValue(done - 1);
+        progress.setLabelText(qText(FormatTextArgs(Text("IDS_LINE_ASKING"), address)));
+    });
+    connect(&finder, &LineFinder::found, this, [this](const FoundModule& module) { modules_->add(module); });
+    connect(&finder, &LineFinder::finished, &loop, [&loop, &stoppedAt](int at) {
+        stoppedAt = at;
+        loop.quit();
+    });
+    connect(&progress, &QProgressDialog::canceled, &finder, &LineFinder::stop);
+    loop.exec();
+    progress.reset();
+
+    const int found = int(modules_->modules().size());
+    if (stoppedAt >= 0)
+        state_->setText(qText(FormatTextArgs(Text("IDS_LINE_CANCELLED"), stoppedAt, found)));
+    else if (found == 0)
+        state_->setText(qText(FormatTextArgs(Text("IDS_LINE_NONE_FOUND"), from, to)));
+    if (found > 0) table_->selectRow(0);
+}
+
+void LinePanel::choose(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    const FoundModule& module = modules_->modules()[std::size_t(index.row())];
+    if (module.model == kNoModel) {
+        state_->setText(qText(FormatTextArgs(Text("IDS_LINE_UNKNOWN_MODEL"), module.address, module.name.c_str())));
+        return;
+    }
+    emit moduleChosen(module);
+}
+
+}  // namespace vantor::gui
