@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
@@ -39,19 +38,16 @@ int runAudit(const Arguments& args) {
     std::vector<std::string> words;
     if (const int status = scanModuleOptions("audit", kAuditUsage, args, scanner, session, words, true)) return status;
     if (words.empty()) return usageError("audit", "give the backup's DIR", kAuditUsage);
-    std::vector<std::pair<std::filesystem::path, LineManifest>> backups;
-    for (const std::string& folder : words) {
-        std::optional<LineManifest> manifest = readManifest("audit", folder);
-        if (!manifest) return 1;
-        backups.emplace_back(folder, std::move(*manifest));
-    }
+    const std::optional<std::vector<LineBackup>> backups = readBackups("audit", words);
+    if (!backups) return 1;
     std::vector<LineTask> tasks;
-    for (const auto& [folder, manifest] : backups)
-        tasks.push_back({session.lineOver(manifest.line), [&folder, &manifest](ModuleSession& own, const Emit& emit) {
-                             LineAudit audit(own.document(), folder, manifest,
+    tasks.reserve(backups->size());
+    for (const LineBackup& backup : *backups)
+        tasks.push_back({session.lineOver(backup.manifest.line), [&backup](ModuleSession& own, const Emit& emit) {
+                             LineAudit audit(own.document(), backup.folder, backup.manifest,
                                              [&emit](const AuditFinding& finding) { emit(findingLine(finding)); });
                              LineWalk walk(own.document(), own.line());
-                             walkLine(walk, manifest.from, manifest.to,
+                             walkLine(walk, backup.manifest.from, backup.manifest.to,
                                       [&audit](const FoundModule& module) { audit.found(module); });
                              if (ProgressLine::interrupted()) return false;
                              audit.finish();

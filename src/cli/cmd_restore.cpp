@@ -33,11 +33,6 @@ extern const char kRestoreUsage[] =
 
 namespace {
 
-struct Restore {
-    std::filesystem::path folder;
-    LineManifest manifest;
-};
-
 // The manifest's modules to restore, in address order.
 std::vector<ManifestModule> chosen(const LineManifest& manifest, const std::set<int>& only) {
     std::vector<ManifestModule> modules;
@@ -48,7 +43,7 @@ std::vector<ManifestModule> chosen(const LineManifest& manifest, const std::set<
     return modules;
 }
 
-bool restoreLine(ModuleSession& session, const Restore& restore, const std::set<int>& only,
+bool restoreLine(ModuleSession& session, const LineBackup& restore, const std::set<int>& only,
                  const RestoreChoices& choices, const Emit& emit) {
     LineWalk walk(session.document(), session.line());
     bool all = true;
@@ -62,7 +57,7 @@ bool restoreLine(ModuleSession& session, const Restore& restore, const std::set<
             result = outcome.result;
             restored = outcome.restored;
         }
-        emit(std::to_string(backup.address) + "\t" + model + "\t" + result);
+        emit(std::to_string(backup.address).append("\t").append(model).append("\t").append(result));
         all = all && restored;
     }
     return all;
@@ -93,14 +88,10 @@ int runRestore(const Arguments& args) {
         return status;
     if (words.empty()) return usageError("restore", "give the backup's DIR", kRestoreUsage);
 
-    std::vector<Restore> restores;
-    for (const std::string& folder : words) {
-        std::optional<LineManifest> manifest = readManifest("restore", folder);
-        if (!manifest) return 1;
-        restores.push_back({folder, std::move(*manifest)});
-    }
+    const std::optional<std::vector<LineBackup>> restores = readBackups("restore", words);
+    if (!restores) return 1;
     for (const int address : only) {
-        const bool listed = std::any_of(restores.begin(), restores.end(), [address](const Restore& restore) {
+        const bool listed = std::any_of(restores->begin(), restores->end(), [address](const LineBackup& restore) {
             return std::any_of(restore.manifest.modules.begin(), restore.manifest.modules.end(),
                                [address](const ManifestModule& module) { return module.address == address; });
         });
@@ -110,7 +101,8 @@ int runRestore(const Arguments& args) {
         }
     }
     std::vector<LineTask> tasks;
-    for (const Restore& restore : restores)
+    tasks.reserve(restores->size());
+    for (const LineBackup& restore : *restores)
         tasks.push_back({session.lineOver(restore.manifest.line),
                          [&restore, &only, &choices](ModuleSession& own, const Emit& emit) {
                              return restoreLine(own, restore, only, choices, emit);

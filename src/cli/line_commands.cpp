@@ -59,13 +59,20 @@ bool runLines(ModuleSession& session, const std::vector<LineTask>& tasks) {
     return std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; });
 }
 
-std::optional<LineManifest> readManifest(const char* command, const std::filesystem::path& folder) {
-    const std::string path = (folder / kLineManifestName).string();
-    std::string bytes, problem;
-    std::optional<LineManifest> manifest;
-    if (readFile(path, bytes, problem)) manifest = ReadLineManifest(bytes, problem);
-    if (!manifest) std::fprintf(stderr, "vantorctl %s: %s: %s\n", command, path.c_str(), problem.c_str());
-    return manifest;
+std::optional<std::vector<LineBackup>> readBackups(const char* command, const std::vector<std::string>& folders) {
+    std::vector<LineBackup> backups;
+    for (const std::string& folder : folders) {
+        const std::string path = (std::filesystem::path(folder) / kLineManifestName).string();
+        std::string bytes, problem;
+        std::optional<LineManifest> manifest;
+        if (readFile(path, bytes, problem)) manifest = ReadLineManifest(bytes, problem);
+        if (!manifest) {
+            std::fprintf(stderr, "vantorctl %s: %s: %s\n", command, path.c_str(), problem.c_str());
+            return std::nullopt;
+        }
+        backups.push_back({folder, std::move(*manifest)});
+    }
+    return backups;
 }
 
 void walkLine(LineWalk& walk, int from, int to, const std::function<void(const FoundModule&)>& onFound) {

@@ -39,8 +39,15 @@ struct LineTask {
 // a "# line PORT" heading. True when every task ran and returned true.
 bool runLines(ModuleSession& session, const std::vector<LineTask>& tasks);
 
-// The manifest of the backup in `folder`; none after a message on stderr.
-std::optional<LineManifest> readManifest(const char* command, const std::filesystem::path& folder);
+// A line's backup: its folder and the manifest read from it.
+struct LineBackup {
+    std::filesystem::path folder;
+    LineManifest manifest;
+};
+
+// The backups in `folders`, one line each; none after a message on stderr about the
+// first manifest that cannot be read.
+std::optional<std::vector<LineBackup>> readBackups(const char* command, const std::vector<std::string>& folders);
 
 // Walks `from` .. `to` of the session's line with progress on a terminal and hands each
 // module found to `onFound` at once (the session then talks to it).

@@ -71,8 +71,8 @@ public:
 
     // A session with the same command-line options, for another line of the command.
     std::unique_ptr<ModuleSession> another() const;
-    // `recorded` (a backed-up line's settings) with the link options given on top.
-    LineSettings lineOver(LineSettings recorded) const;
+    // `line` (a backed-up line's settings) with the link options given on top.
+    LineSettings lineOver(LineSettings line) const;
     // Talks on `line` from now on; `open` opens it.
     void useLine(const LineSettings& line) { line_ = line; }
 
