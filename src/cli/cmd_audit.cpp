@@ -7,7 +7,6 @@
 #include "cli/commands.h"
 #include "cli/line_commands.h"
 #include "cli/progress_line.h"
-#include "line/line_audit.h"
 
 namespace vantor::cli {
 
@@ -22,16 +21,6 @@ extern const char kAuditUsage[] =
     "line settings) with the link options on top; several DIRs are several lines,\n"
     "audited in parallel.\n";
 
-namespace {
-
-std::string findingLine(const AuditFinding& finding) {
-    std::string line = std::to_string(finding.address) + "\t" + finding.model + "\t";
-    return finding.what.empty() ? line + finding.label + "\t" + finding.backupValue + "\t" + finding.moduleValue
-                                : line + finding.what;
-}
-
-}  // namespace
-
 int runAudit(const Arguments& args) {
     ModuleSession session;
     cmdline::Scanner scanner;
@@ -44,14 +33,9 @@ int runAudit(const Arguments& args) {
     tasks.reserve(backups->size());
     for (const LineBackup& backup : *backups)
         tasks.push_back({session.lineOver(backup.manifest.line), [&backup](ModuleSession& own, const Emit& emit) {
-                             LineAudit audit(own.document(), backup.folder, backup.manifest,
-                                             [&emit](const AuditFinding& finding) { emit(findingLine(finding)); });
+                             ProgressLine progress;
                              LineWalk walk(own.document(), own.line());
-                             walkLine(walk, backup.manifest.from, backup.manifest.to,
-                                      [&audit](const FoundModule& module) { audit.found(module); });
-                             if (ProgressLine::interrupted()) return false;
-                             audit.finish();
-                             return !audit.anyDrift();
+                             return AuditLine(walk, backup.folder, backup.manifest, terminalHooks(progress, emit));
                          }});
     return runLines(session, tasks) ? 0 : 1;
 }

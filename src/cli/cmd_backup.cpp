@@ -1,8 +1,6 @@
 // vantorctl backup: every module of a line into a folder, each as a configuration file
 // and its text, with the manifest of what was found and saved.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,11 +9,6 @@
 #include "cli/commands.h"
 #include "cli/line_commands.h"
 #include "cli/progress_line.h"
-#include "document/configuration_text.h"
-#include "line/line_manifest.h"
-#include "line/module_backup.h"
-#include "platform/file_access.h"
-#include "text/texts.h"
 
 namespace vantor::cli {
 
@@ -41,38 +34,22 @@ int runBackup(const Arguments& args) {
     if (wrong.empty() && words.size() != 1) wrong = "give one DIR";
     if (!wrong.empty()) return usageError("backup", wrong, kBackupUsage);
 
-    const std::filesystem::path folder = words.front();
-    const std::string manifestPath = (folder / kLineManifestName).string();
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    if (std::string reason; !canSaveFile(manifestPath, reason)) {
-        std::fprintf(stderr, "vantorctl backup: %s: %s\n", manifestPath.c_str(), reason.c_str());
-        return 1;
-    }
     if (!session.open()) return 1;
-
-    LineManifest manifest{
-        session.line(), range.from, range.to, ConfigurationTimeText(std::chrono::system_clock::now()), {}};
-    bool manifestSaved = true;
-    const auto saveManifest = [&] {
-        std::string reason;
-        manifestSaved = saveFileAtomically(manifestPath, StoreLineManifest(manifest), reason);
-        if (!manifestSaved) std::fprintf(stderr, "vantorctl backup: %s: %s\n", manifestPath.c_str(), reason.c_str());
-    };
-    saveManifest();
-    LineWalk walk(session.document(), session.line());
-    walkLine(walk, range.from, range.to, [&](const FoundModule& found) {
-        if (ProgressLine::interrupted()) return;  // no new document after Ctrl+C
-        const ManifestModule& entry = manifest.modules.emplace_back(BackUpModule(session.document(), found, folder));
-        std::printf("%d\t%s\t%s\n", entry.address, entry.modelText.c_str(), entry.result.c_str());
+    const std::filesystem::path folder = words.front();
+    int found = 0;
+    ProgressLine progress;
+    JobHooks hooks = terminalHooks(progress, [&found](const std::string& line) {
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-        saveManifest();
+        ++found;
     });
-    if (manifest.modules.empty())
+    LineWalk walk(session.document(), session.line());
+    std::string problem;
+    const bool allSaved = BackUpLine(walk, range.from, range.to, folder, hooks, problem);
+    if (!problem.empty()) std::fprintf(stderr, "vantorctl backup: %s\n", problem.c_str());
+    if (!found && problem.empty())
         std::fprintf(stderr, "vantorctl backup: no module answered at %d .. %d\n", range.from, range.to);
-    const bool allSaved = std::all_of(manifest.modules.begin(), manifest.modules.end(),
-                                      [](const ManifestModule& module) { return module.saved; });
-    return !manifest.modules.empty() && allSaved && manifestSaved && !ProgressLine::interrupted() ? 0 : 1;
+    return allSaved ? 0 : 1;
 }
 
 }  // namespace vantor::cli

@@ -28,12 +28,15 @@ int runFind(const Arguments& args) {
     if (!session.open()) return 1;
 
     int found = 0;
-    LineWalk walk(session.document(), session.line());
-    walkLine(walk, range.from, range.to, [&found](const FoundModule& module) {
-        std::printf("%d\t%s\t%s\n", module.address, module.modelText().c_str(), module.firmware.c_str());
-        std::fflush(stdout);
-        ++found;
-    });
+    ProgressLine progress;
+    const JobHooks terminal = terminalHooks(progress, {});
+    LineWalk(session.document(), session.line())
+        .walk(range.from, range.to, {terminal.progress, terminal.stopped, [&found](const FoundModule& module) {
+                                         std::printf("%d\t%s\t%s\n", module.address, module.modelText().c_str(),
+                                                     module.firmware.c_str());
+                                         std::fflush(stdout);
+                                         ++found;
+                                     }});
     if (!found) std::fprintf(stderr, "vantorctl find: no module answered at %d .. %d\n", range.from, range.to);
     return found ? 0 : 1;
 }

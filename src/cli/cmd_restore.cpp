@@ -11,7 +11,6 @@
 #include "cli/line_commands.h"
 #include "cli/progress_line.h"
 #include "cmdline/numbers.h"
-#include "line/module_restore.h"
 #include "protocol/frame.h"
 
 namespace vantor::cli {
@@ -30,40 +29,6 @@ extern const char kRestoreUsage[] =
     "Several DIRs are several lines, restored in parallel, each on its own port.\n"
     "One line per module: ADDRESS<TAB>MODEL<TAB>result, in address order. The status is\n"
     "0 when every module chosen was restored, 1 otherwise.\n";
-
-namespace {
-
-// The manifest's modules to restore, in address order.
-std::vector<ManifestModule> chosen(const LineManifest& manifest, const std::set<int>& only) {
-    std::vector<ManifestModule> modules;
-    for (const ManifestModule& module : manifest.modules)
-        if (only.empty() || only.count(module.address)) modules.push_back(module);
-    std::sort(modules.begin(), modules.end(),
-              [](const ManifestModule& a, const ManifestModule& b) { return a.address < b.address; });
-    return modules;
-}
-
-bool restoreLine(ModuleSession& session, const LineBackup& restore, const std::set<int>& only,
-                 const RestoreChoices& choices, const Emit& emit) {
-    LineWalk walk(session.document(), session.line());
-    bool all = true;
-    for (const ManifestModule& backup : chosen(restore.manifest, only)) {
-        if (ProgressLine::interrupted()) return false;
-        std::string model = backup.modelText, result = "missing from the line";
-        bool restored = false;
-        if (const std::optional<FoundModule> found = walk.probe(backup.address)) {
-            const RestoreOutcome outcome = RestoreModule(walk, *found, backup, restore.folder, choices);
-            model = found->modelText();
-            result = outcome.result;
-            restored = outcome.restored;
-        }
-        emit(std::to_string(backup.address).append("\t").append(model).append("\t").append(result));
-        all = all && restored;
-    }
-    return all;
-}
-
-}  // namespace
 
 int runRestore(const Arguments& args) {
     ModuleSession session;
@@ -105,7 +70,10 @@ int runRestore(const Arguments& args) {
     for (const LineBackup& restore : *restores)
         tasks.push_back({session.lineOver(restore.manifest.line),
                          [&restore, &only, &choices](ModuleSession& own, const Emit& emit) {
-                             return restoreLine(own, restore, only, choices, emit);
+                             ProgressLine progress;
+                             LineWalk walk(own.document(), own.line());
+                             return RestoreLine(walk, restore.folder, restore.manifest, only, choices,
+                                                terminalHooks(progress, emit));
                          }});
     return runLines(session, tasks) ? 0 : 1;
 }

@@ -75,15 +75,16 @@ std::optional<std::vector<LineBackup>> readBackups(const char* command, const st
     return backups;
 }
 
-void walkLine(LineWalk& walk, int from, int to, const std::function<void(const FoundModule&)>& onFound) {
-    ProgressLine progress;
-    WalkHooks hooks;
+JobHooks terminalHooks(ProgressLine& progress, const Emit& emit) {
+    JobHooks hooks;
     hooks.progress = [&progress](int address, int done, int total) {
         progress.show(done, total, "address " + std::to_string(address));
     };
     hooks.stopped = &ProgressLine::interrupted;
-    hooks.found = onFound;
-    walk.walk(from, to, hooks);
+    hooks.report = [emit](int address, const std::string& model, const std::string& what) {
+        emit(std::to_string(address).append("\t").append(model).append("\t").append(what));
+    };
+    return hooks;
 }
 
 }  // namespace vantor::cli

@@ -1,6 +1,6 @@
 #pragma once
 // What find, backup, audit and restore share on a terminal: the address range they
-// walk and the walk itself with its progress line, until Ctrl+C or SIGTERM.
+// walk, their backups, their lines run in parallel and their reports.
 
 #include <filesystem>
 #include <functional>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cli/module_session.h"
+#include "cli/progress_line.h"
+#include "line/line_jobs.h"
 #include "line/line_manifest.h"
 #include "line/line_walk.h"
 
@@ -49,8 +51,9 @@ struct LineBackup {
 // first manifest that cannot be read.
 std::optional<std::vector<LineBackup>> readBackups(const char* command, const std::vector<std::string>& folders);
 
-// Walks `from` .. `to` of the session's line with progress on a terminal and hands each
-// module found to `onFound` at once (the session then talks to it).
-void walkLine(LineWalk& walk, int from, int to, const std::function<void(const FoundModule&)>& onFound);
+// What a line job reports, printed through `emit` as ADDRESS<TAB>MODEL<TAB>WHAT, with
+// `progress` (shown on a terminal) before each address or module; it stops on Ctrl+C or
+// SIGTERM.
+JobHooks terminalHooks(ProgressLine& progress, const Emit& emit);
 
 }  // namespace vantor::cli
