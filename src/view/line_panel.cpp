@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,7 +12,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "document/configuration_document.h"
+#include "platform/file_access.h"
 #include "protocol/frame.h"
 #include "text/format.h"
 #include "text/texts.h"
@@ -111,6 +115,16 @@ LinePanel::LinePanel(CPlimoDoc& document, QWidget* parent)
     auto* layout = new QVBoxLayout(body);
     layout->addLayout(range);
     layout->addWidget(table_);
+    auto* jobs = new QHBoxLayout;
+    for (const auto& [key, slot] :
+         {std::pair{"IDS_LINE_BACKUP", &LinePanel::backUpLine}, std::pair{"IDS_LINE_AUDIT", &LinePanel::auditLine},
+          std::pair{"IDS_LINE_RESTORE", &LinePanel::restoreLine}}) {
+        auto* button = new QPushButton(qText(Text(key)));
+        connect(button, &QPushButton::clicked, this, [this, slot = slot] { (this->*slot)({}); });
+        jobs->addWidget(button);
+    }
+    jobs->addStretch();
+    layout->addLayout(jobs);
     layout->addWidget(state_);
     setWidget(body);
 }
@@ -163,6 +177,69 @@ void LinePanel::findModules() {
     else if (found == 0)
         state_->setText(qText(FormatTextArgs(Text("IDS_LINE_NONE_FOUND"), from, to)));
     if (found > 0) table_->selectRow(0);
+}
+
+QString LinePanel::folderFor(const QString& job, const QString& given) {
+    return given.isEmpty() ? QFileDialog::getExistingDirectory(this, job) : given;
+}
+
+std::optional<LineManifest> LinePanel::backupIn(const QString& folder) {
+    const std::string path = (std::filesystem::path(folder.toStdString()) / kLineManifestName).string();
+    std::string bytes, problem;
+    std::optional<LineManifest> manifest;
+    if (readFile(path, bytes, problem)) manifest = ReadLineManifest(bytes, problem);
+    if (!manifest)
+        document_.ui().message(FormatText(Text("IDS_LINE_NO_BACKUP"), folder.toStdString()) + ":\n" + problem, "",
+                               MessageIcon::Error, MessageButtons::Ok);
+    return manifest;
+}
+
+void LinePanel::runJob(const QString& job, LineJobWork work, const QString& doneText) {
+    lastJob_.reset();
+    lastJob_ = std::make_unique<LineJobDialog>(document_, job, std::move(work), doneText, this);
+    lastJob_->exec();
+}
+
+void LinePanel::backUpLine(QString folder) {
+    const QString job = qText(Text("IDS_LINE_BACKUP")).remove("...");
+    folder = folderFor(job, folder);
+    if (folder.isEmpty()) return;
+    const int from = from_->value(), to = std::max(from, to_->value());
+    runJob(
+        job,
+        [from, to, path = std::filesystem::path(folder.toStdString())](LineWalk& walk, const JobHooks& hooks,
+                                                                       std::string& problem) {
+            return BackUpLine(walk, from, to, path, hooks, problem);
+        },
+        qText(Text("IDS_LINE_JOB_DONE")));
+}
+
+void LinePanel::auditLine(QString folder) {
+    const QString job = qText(Text("IDS_LINE_AUDIT")).remove("...");
+    folder = folderFor(job, folder);
+    if (folder.isEmpty()) return;
+    std::optional<LineManifest> manifest = backupIn(folder);
+    if (!manifest) return;
+    runJob(
+        job,
+        [manifest = std::move(*manifest), path = std::filesystem::path(folder.toStdString())](
+            LineWalk& walk, const JobHooks& hooks, std::string&) { return AuditLine(walk, path, manifest, hooks); },
+        qText(Text("IDS_LINE_AUDIT_CLEAN")));
+}
+
+void LinePanel::restoreLine(QString folder) {
+    const QString job = qText(Text("IDS_LINE_RESTORE")).remove("...");
+    folder = folderFor(job, folder);
+    if (folder.isEmpty()) return;
+    std::optional<LineManifest> manifest = backupIn(folder);
+    if (!manifest) return;
+    runJob(
+        job,
+        [manifest = std::move(*manifest), path = std::filesystem::path(folder.toStdString())](
+            LineWalk& walk, const JobHooks& hooks, std::string&) {
+            return RestoreLine(walk, path, manifest, {}, {.changesOnly = true, .network = false}, hooks);
+        },
+        qText(Text("IDS_LINE_JOB_DONE")));
 }
 
 void LinePanel::choose(const QModelIndex& index) {

@@ -6,9 +6,12 @@
 
 #include <QDockWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "line/line_manifest.h"
 #include "line/line_walk.h"
+#include "view/line_job_dialog.h"
 
 class QLabel;
 class QSpinBox;
@@ -31,6 +34,8 @@ public:
 
     QTableView& table() const { return *table_; }
     QPushButton& findButton() const { return *find_; }
+    // The job dialog last run, kept until the next one: its rows are the summary.
+    const LineJobDialog* lastJob() const { return lastJob_.get(); }
     QString stateText() const;
     void setRange(int from, int to);
     const std::vector<FoundModule>& modules() const;
@@ -40,6 +45,12 @@ public:
 public slots:
     // Walks the range; returns once the walk has ended or was stopped.
     void findModules();
+    // The jobs on the whole line, each under its dialog into or from a folder the
+    // person picks (the folder given: no file dialog); they return when it is closed.
+    void backUpLine(QString folder = {});
+    void auditLine(QString folder = {});
+    // Writes what differs from the backup; the network settings stay as the modules have them.
+    void restoreLine(QString folder = {});
 
 signals:
     // The person chose the module to work with.
@@ -47,6 +58,11 @@ signals:
 
 private:
     void choose(const QModelIndex& index);
+    // The folder the person picks for `job` when none is given; empty when cancelled.
+    QString folderFor(const QString& job, const QString& given);
+    // The manifest of the backup in `folder`, or none after telling the person why.
+    std::optional<LineManifest> backupIn(const QString& folder);
+    void runJob(const QString& job, LineJobWork work, const QString& doneText);
 
     CPlimoDoc& document_;
     QSpinBox* from_;
@@ -55,6 +71,7 @@ private:
     QTableView* table_;
     QLabel* state_;  // how the last walk ended, or why a row cannot be chosen
     std::unique_ptr<FoundModules> modules_;
+    std::unique_ptr<LineJobDialog> lastJob_;
 };
 
 }  // namespace vantor::gui

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/gui_user_interface.h"
@@ -14,6 +18,7 @@
 #include "support/document_bench.h"
 #include "support/run_program.h"
 #include "support/shot_path.h"
+#include "support/temporary_folder.h"
 #include "view/line_panel.h"
 
 namespace vantor {
@@ -36,7 +41,34 @@ protected:
         window->linePanel().show();
         window->show();
     }
-    ~LinePanelWindow() override { doc->device().StopThreads(); }
+    ~LinePanelWindow() override {
+        doc->device().StopThreads();
+        std::filesystem::remove_all(folder.toStdString());
+    }
+
+    // Runs `job`, which shows the job dialog, until the job has ended; then keeps the
+    // dialog's picture as `shot` (when given) and closes it. The rows it ended with.
+    std::vector<std::string> finishJob(const std::function<void()>& job, const QString& shot = {}) {
+        std::vector<std::string> rows;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<gui::LineJobDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->running()) return;
+            const QStandardItemModel& shown = dialog->rows();
+            for (int row = 0; row < shown.rowCount(); ++row)
+                rows.push_back(
+                    QString("%1 %2 %3")
+                        .arg(shown.item(row, 0)->text(), shown.item(row, 1)->text(), shown.item(row, 2)->text())
+                        .toStdString());
+            rows.push_back(dialog->endText().toStdString());
+            if (!shot.isEmpty()) dialog->grab().save(test::shotPath(shot));
+            dialog->reject();
+        });
+        poll.start();
+        job();
+        return rows;
+    }
 
     test::BackgroundProgram line{"vantor-sim",
                                  {"--pty", "--module", "KQ-16@3", "--module", "KQ-08@16", "--module", "KQ-01@40"}};
@@ -45,6 +77,7 @@ protected:
     gui::GuiUserInterface ui;
     std::unique_ptr<CPlimoDoc> doc;
     std::unique_ptr<gui::MainWindow> window;
+    const QString folder = QString::fromStdString(test::temporaryPath("line-panel"));
 };
 
 TEST_F(LinePanelWindow, FindListsTheLineAndAChosenModuleBecomesTheDocuments) {
@@ -69,6 +102,31 @@ TEST_F(LinePanelWindow, FindListsTheLineAndAChosenModuleBecomesTheDocuments) {
     EXPECT_EQ(doc->lastOutcome()->counts.failed, 0);
     EXPECT_EQ(table.model()->index(0, 3).data().toString(), "in the document");
     panel.grab().save(test::shotPath("vantor_line_panel"));
+}
+
+// Backup, audit and restore from the panel: the same jobs as vantorctl's, each under its
+// dialog, the rows its summary; the document's own port works again afterwards.
+TEST_F(LinePanelWindow, TheLineIsBackedUpAuditedAndRestoredFromThePanel) {
+    gui::LinePanel& panel = window->linePanel();
+    panel.setRange(1, 42);
+    EXPECT_EQ(finishJob([&] { panel.backUpLine(folder); }),
+              (std::vector<std::string>{"3 KQ-16 saved", "16 KQ-08 saved", "40 KQ-01 saved",
+                                        "Done: every module went well."}));
+    EXPECT_TRUE(std::filesystem::exists(folder.toStdString() + "/16-KQ-08.toml"));
+
+    const std::string port = doc->networkSettings().GetParameterText("Port");
+    ASSERT_EQ(test::runProgram("vantorctl", {"set", "--port", port, "--addr", "3", "FLt:1", "0.75"}).status, 0);
+    EXPECT_EQ(finishJob([&] { panel.auditLine(folder); }),
+              (std::vector<std::string>{"3 KQ-16 FLt:1  0.500  0.750",
+                                        "Done, but not every module went well: see the rows."}));
+    EXPECT_EQ(finishJob([&] { panel.restoreLine(folder); }, "vantor_line_restored"),
+              (std::vector<std::string>{"3 KQ-16 restored, 1 parameter written", "16 KQ-08 restored, nothing differed",
+                                        "40 KQ-01 restored, nothing differed", "Done: every module went well."}));
+    EXPECT_EQ(finishJob([&] { panel.auditLine(folder); }),
+              std::vector<std::string>{"Done: nothing drifted since the backup."});
+
+    ASSERT_TRUE(doc->ReadAll(TreeScope::WholeTree));
+    EXPECT_EQ(doc->lastOutcome()->counts.failed, 0);
 }
 
 }  // namespace
