@@ -225,13 +225,17 @@ TEST(WindowLayout, TheFirstWindowTakesMostOfTheScreenEvenUnmaximized) {
     EXPECT_TRUE(screen.contains(w.window->geometry()));
 }
 
-TEST(WindowLayout, GeometryAndTheTrafficMonitorAreRememberedForTheNextRun) {
+TEST(WindowLayout, GeometryAndTheDocksAreRememberedForTheNextRun) {
     QuestionBench w;
     w.window->setCentralView(new QWidget);
-    QAction* traffic = w.window->menu(gui::MenuPlace::Tools)->actions().last();
+    const QList<QAction*> tools = w.window->menu(gui::MenuPlace::Tools)->actions();
+    QAction* traffic = tools.at(tools.size() - 2);
     ASSERT_EQ(traffic->text(), "&Frame traffic");
+    ASSERT_EQ(tools.last()->text(), "&Line");
     EXPECT_FALSE(traffic->isChecked());
+    EXPECT_FALSE(tools.last()->isChecked());
     traffic->trigger();
+    tools.last()->trigger();
     w.window->setGeometry(40, 50, 700, 500);
     const QRect left = w.window->geometry();
     w.window.reset();
@@ -244,8 +248,9 @@ TEST(WindowLayout, GeometryAndTheTrafficMonitorAreRememberedForTheNextRun) {
     ASSERT_NE(dock, nullptr);
     EXPECT_TRUE(dock->isVisible());
     EXPECT_FALSE(again.centralWidget()->geometry().intersects(dock->geometry()));  // each has its own room
-    QAction* trafficAgain = again.menu(gui::MenuPlace::Tools)->actions().last();
-    EXPECT_TRUE(trafficAgain->isChecked());
+    const QList<QAction*> toolsAgain = again.menu(gui::MenuPlace::Tools)->actions();
+    EXPECT_TRUE(toolsAgain.at(toolsAgain.size() - 2)->isChecked());
+    EXPECT_TRUE(toolsAgain.last()->isChecked());
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST(MainWindow, MenusShowTheirEntriesShortcutsAndSeparators) {
           "&Previous troubled parameter\tAlt+Up", "&Next troubled parameter\tAlt+Down"}},
         {MenuPlace::Tools,
          {"Show inde&xes", "&Read when open", "&Instant recording", "&Calibration...", "-", "&Toolbar", "&Status bar",
-          "&Frame traffic"}},
+          "&Frame traffic", "&Line"}},
         {MenuPlace::Help, {"&Help\tF1", "&Export parameter list to HTML...", "-", "&About..."}},
     };
     for (const auto& [place, lines] : expected) EXPECT_EQ(describe(*w.window->menu(place)), lines);
@@ -90,7 +90,7 @@ TEST(MainWindow, TheStrainGaugeModelAddsTareWeightInFrontOfCalibration) {
     WindowBench w(kKq15);
     EXPECT_EQ(describe(*w.window->menu(MenuPlace::Tools)),
               QStringList({"Show inde&xes", "&Read when open", "&Instant recording", "Tare &weight", "&Calibration...",
-                           "-", "&Toolbar", "&Status bar", "&Frame traffic"}));
+                           "-", "&Toolbar", "&Status bar", "&Frame traffic", "&Line"}));
     QSignalSpy tare(w.window.get(), &MainWindow::tareWeightRequested);
     w.window->action(gui::command::kTareWeight)->trigger();
     EXPECT_EQ(tare.count(), 1);
@@ -100,7 +100,7 @@ TEST(MainWindow, TheStrainGaugeModelAddsTareWeightInFrontOfCalibration) {
     w.bench.doc.OnNewDocument();
     w.window->updateCommands();
     EXPECT_EQ(w.window->action(gui::command::kTareWeight), nullptr);
-    EXPECT_EQ(w.window->menu(MenuPlace::Tools)->actions().size(), 8);
+    EXPECT_EQ(w.window->menu(MenuPlace::Tools)->actions().size(), 9);
 }
 
 TEST(MainWindow, TheDeviceModelDecidesWhichCommandsAreEnabled) {
