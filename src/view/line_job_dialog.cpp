@@ -77,7 +77,7 @@ LineJobDialog::~LineJobDialog() {
     thread_.join();
 }
 
-void LineJobDialog::run(LineSettings line) {
+void LineJobDialog::run(const LineSettings& line) {
     CPlimoDoc& document = session_->document();
     bool allWell = false;
     {

@@ -52,7 +52,7 @@ signals:
     void ended(bool allWell);
 
 private:
-    void run(LineSettings line);
+    void run(const LineSettings& line);
     void showEnd(bool allWell);
 
     LineJobWork work_;
