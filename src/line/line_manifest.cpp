@@ -130,6 +130,13 @@ std::optional<LineManifest> ReadLineManifest(std::string_view bytes, std::string
             if (const toml::array* files = (*table)["files"].as_array())
                 for (const toml::node& file : *files)
                     if (const auto* name = file.as_string()) module.files.push_back(name->get());
+            // A backup's files lie beside its manifest: a path elsewhere is no file of it.
+            for (const std::string& file : module.files)
+                if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..") {
+                    problem = "line " + std::to_string(table->source().begin.line) + ": \"" + file +
+                              "\" is not the name of a file beside the manifest";
+                    return std::nullopt;
+                }
             manifest.modules.push_back(std::move(module));
         }
     }

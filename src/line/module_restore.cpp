@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "description/catalogue.h"
 #include "document/configuration_text.h"
 #include "document/review.h"
 #include "text/texts.h"
@@ -133,6 +134,13 @@ RestoreOutcome RestoreModule(LineWalk& walk, const FoundModule& found, const Man
     const std::string file = backupFile(backup);
     if (file.empty() || !document.OnOpenDocument((folder / file).string())) {
         outcome.result = "the backup " + file + " cannot be read";
+        return outcome;
+    }
+    // The manifest may have been edited by hand: the file's own model decides.
+    if (document.treeModel() != found.model) {
+        outcome.result = "skipped: the backup " + file + " holds a configuration of " +
+                         modelDisplayName(document.treeModel()) + ", the module is a " + found.modelText() +
+                         "; nothing written";
         return outcome;
     }
     std::optional<Writes> writes = chooseWrites(document, choices.changesOnly);

@@ -178,6 +178,43 @@ TEST_F(LineBackup, RestoreWritesBackWhatDriftedAndNeverAnotherModel) {
               "vantorctl restore: no backup lists a module at address 7\n");
 }
 
+// A manifest edited by hand: files swapped between modules are never written to the
+// wrong model, a file gone is told, and a path out of the folder is refused.
+TEST_F(LineBackup, AHandEditedManifestNeverWritesTheWrongModule) {
+    const std::string port = serve({"KQ-16@3", "KQ-08@16"});
+    const std::string folder = path("line8");
+    ASSERT_EQ(runProgram("vantorctl", {"backup", "--port", port, "--from", "2", "--to", "17", folder}).status, 0);
+    std::string manifest = test::readWholeFile(folder + "/line.toml");
+    const std::string ownFiles = "files = [ \"3-KQ-16.vantor\", \"3-KQ-16.toml\" ]";
+    ASSERT_TRUE(contains(manifest, ownFiles)) << manifest;
+    manifest.replace(manifest.find(ownFiles), ownFiles.size(), "files = [ \"16-KQ-08.vantor\" ]");
+    writeFile("line8/line.toml", manifest);
+    std::filesystem::remove(folder + "/16-KQ-08.toml");
+    std::filesystem::remove(folder + "/16-KQ-08.vantor");
+
+    const std::size_t before = requestCount();
+    ProgramRun run = runProgram("vantorctl", {"restore", folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "3\tKQ-16\tthe backup 16-KQ-08.vantor cannot be read\n"
+              "16\tKQ-08\tthe backup 16-KQ-08.vantor cannot be read\n");
+    EXPECT_TRUE(writesSince(before).empty());
+
+    ASSERT_EQ(runProgram("vantorctl", {"save", "--port", port, "--addr", "16", folder + "/16-KQ-08.vantor"}).status, 0);
+    run = runProgram("vantorctl", {"restore", "--only", "3", folder});
+    EXPECT_EQ(run.out,
+              "3\tKQ-16\tskipped: the backup 16-KQ-08.vantor holds a configuration of KQ-08, the module is a "
+              "KQ-16; nothing written\n");
+    EXPECT_TRUE(writesSince(before).empty());
+
+    const std::string swapped = "\"16-KQ-08.vantor\" ]";
+    manifest.replace(manifest.find(swapped), swapped.size(), "\"../elsewhere.vantor\" ]");
+    writeFile("line8/line.toml", manifest);
+    run = runProgram("vantorctl", {"restore", folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.err, "\"../elsewhere.vantor\" is not the name of a file beside the manifest")) << run.err;
+}
+
 // Two lines in one run: each restored on its own port, their reports one after the other.
 TEST_F(LineBackup, TwoLinesAreRestoredInOneRun) {
     const std::string first = serve({"KQ-16@3"});
