@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "description/catalogue.h"
 #include "document/configuration_text.h"
 #include "document/review.h"
 #include "protocol/frame.h"
@@ -55,14 +56,37 @@ void LineAudit::drifted(int address, const std::string& model, const std::string
 
 void LineAudit::compare(const FoundModule& module, const ManifestModule& backup) {
     const std::string file = backupFile(backup);
-    if (file.empty() || !document_.OnOpenDocument((folder_ / file).string()))
-        return drifted(module.address, module.modelText(), "the backup " + file + " cannot be read");
-    ModuleReview review(document_);
-    if (!review.Compare()) return drifted(module.address, module.modelText(), "could not be compared");
-    for (const ReviewRow& row : review.rows()) {
-        report_({module.address, module.modelText(), row.label, row.fileValue, row.moduleValue, {}});
-        drift_ = true;
+    std::string problem = file.empty() ? "the backup lists no file" : std::string();
+    if (problem.empty())
+        CompareFoundModule(
+            document_, module, (folder_ / file).string(),
+            [this](const AuditFinding& finding) {
+                report_(finding);
+                drift_ = true;
+            },
+            problem);
+    if (!problem.empty()) drifted(module.address, module.modelText(), problem);
+}
+
+bool CompareFoundModule(CPlimoDoc& document, const FoundModule& found, const std::string& path,
+                        const std::function<void(const AuditFinding&)>& report, std::string& problem) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (!document.OnOpenDocument(path)) {
+        problem = name + " cannot be read";
+        return false;
     }
+    if (document.treeModel() != found.model) {
+        problem = name + " holds a configuration of " + modelDisplayName(document.treeModel());
+        return false;
+    }
+    ModuleReview review(document);
+    if (!review.Compare()) {
+        problem = "could not be compared";
+        return false;
+    }
+    for (const ReviewRow& row : review.rows())
+        report({found.address, found.modelText(), row.label, row.fileValue, row.moduleValue, {}});
+    return true;
 }
 
 }  // namespace vantor

@@ -23,6 +23,12 @@ struct AuditFinding {
     std::string what;
 };
 
+// Compares the found module with the configuration in `path`: one finding per
+// parameter whose value differs; false, with `problem`, when the file cannot be read,
+// holds another model's configuration, or the comparison did not run.
+bool CompareFoundModule(CPlimoDoc& document, const FoundModule& found, const std::string& path,
+                        const std::function<void(const AuditFinding&)>& report, std::string& problem);
+
 class LineAudit {
 public:
     using Report = std::function<void(const AuditFinding&)>;

@@ -7,24 +7,22 @@
 
 namespace vantor {
 
-ManifestModule BackUpModule(CPlimoDoc& document, const FoundModule& found, const std::filesystem::path& folder) {
-    ManifestModule entry{found.address, found.model, found.modelText(), found.firmware, {}, {}, false, {}};
-    if (found.model == kNoModel) {
-        entry.result = "not a model this program knows";
-        return entry;
-    }
-    if (!document.OnNewDocument()) {
-        entry.result = "no description of the model";
-        return entry;
-    }
+std::string ReadFoundModule(CPlimoDoc& document, const FoundModule& found) {
+    if (found.model == kNoModel) return "not a model this program knows";
+    if (!document.OnNewDocument()) return "no description of the model";
     document.ReadAll(TreeScope::WholeTree);
     const std::optional<TaskOutcome>& outcome = document.lastOutcome();
-    if (!outcome || outcome->cancelled || outcome->failed()) {
-        entry.result = outcome ? std::to_string(outcome->failedOrMissed()) + " of " + std::to_string(outcome->range()) +
-                                     " parameters not read"
-                               : "the read did not run";
-        return entry;
-    }
+    if (!outcome) return "the read did not run";
+    if (outcome->cancelled || outcome->failed())
+        return std::to_string(outcome->failedOrMissed()) + " of " + std::to_string(outcome->range()) +
+               " parameters not read";
+    return {};
+}
+
+ManifestModule BackUpModule(CPlimoDoc& document, const FoundModule& found, const std::filesystem::path& folder) {
+    ManifestModule entry{found.address, found.model, found.modelText(), found.firmware, {}, {}, false, {}};
+    entry.result = ReadFoundModule(document, found);
+    if (!entry.result.empty()) return entry;
     if (const DescBranch* network = document.networkBranch())
         if (const Parameter* networkName = network->FindParameter("CHAr*")) entry.networkName = networkName->valueText;
 

@@ -9,8 +9,11 @@
 
 namespace vantor {
 
-// The found module (the one the document's link talks to) read into a new document of
-// its model and saved into `folder`; the manifest entry tells how it went.
+// The found module (the one the document's link talks to) read whole into a new
+// document of its model: empty, or why not ("3 of 56 parameters not read").
+std::string ReadFoundModule(CPlimoDoc& document, const FoundModule& found);
+
+// The found module read and saved into `folder`; the manifest entry tells how it went.
 ManifestModule BackUpModule(CPlimoDoc& document, const FoundModule& found, const std::filesystem::path& folder);
 
 }  // namespace vantor

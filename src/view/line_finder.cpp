@@ -22,8 +22,11 @@ void LineFinder::stop() {
 
 void LineFinder::run(int from, int to) {
     int stoppedAt = -1;
+    QString portFailure;
     {
         LineWalk walk(document_, document_.networkSettings().lineSettings());
+        // The port may be closed: a line job had it meanwhile.
+        if (!walk.reachLine()) portFailure = QString::fromStdString(document_.link().PortFailureText());
         WalkHooks hooks;
         hooks.progress = [this, &stoppedAt](int address, int done, int total) {
             stoppedAt = address;
@@ -31,12 +34,12 @@ void LineFinder::run(int from, int to) {
         };
         hooks.stopped = [this] { return stopping_.load(); };
         hooks.found = [this](const FoundModule& module) { emit found(module); };
-        walk.walk(from, to, hooks);
+        if (portFailure.isEmpty()) walk.walk(from, to, hooks);
         if (!stopping_) stoppedAt = -1;
     }
     // The stop is served: the link's next task must not see it.
     document_.session().cancelEvent().reset();
-    emit finished(stoppedAt);
+    emit finished(stoppedAt, portFailure);
 }
 
 }  // namespace vantor::gui

@@ -31,8 +31,9 @@ public:
 signals:
     void asking(int address, int done, int total);
     void found(const vantor::FoundModule& module);
-    // The walk has ended; `stoppedAt` is the address it stopped before, -1 when whole.
-    void finished(int stoppedAt);
+    // The walk has ended; `stoppedAt` is the address it stopped before, -1 when whole;
+    // `portFailure` tells why it did not start.
+    void finished(int stoppedAt, const QString& portFailure);
 
 private:
     void run(int from, int to);

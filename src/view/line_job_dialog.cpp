@@ -80,10 +80,11 @@ LineJobDialog::~LineJobDialog() {
 void LineJobDialog::run(const LineSettings& line) {
     CPlimoDoc& document = session_->document();
     bool allWell = false;
+    std::string note;
     {
         LineWalk walk(document, line);
         if (!walk.reachLine()) {
-            emit logged(qText(document.link().PortFailureText()));
+            note = document.link().PortFailureText();
         } else {
             JobHooks hooks;
             hooks.progress = [this](int address, int done, int total) { emit progressed(address, done, total); };
@@ -91,24 +92,22 @@ void LineJobDialog::run(const LineSettings& line) {
             hooks.report = [this](int address, const std::string& model, const std::string& what) {
                 emit reported(address, qText(model), qText(what));
             };
-            std::string problem;
-            allWell = work_(walk, hooks, problem);
-            if (!problem.empty()) emit logged(qText(problem));
+            allWell = work_(walk, hooks, note);
         }
     }
     document.link().CloseLine();
-    emit ended(allWell);
+    emit ended(allWell, qText(note));
 }
 
-void LineJobDialog::showEnd(bool allWell) {
+void LineJobDialog::showEnd(bool allWell, const QString& note) {
     running_ = false;
     bar_->setValue(bar_->maximum());
     if (stopping_)
         state_->setText(qText(Text("IDS_LINE_JOB_STOPPED")));
-    else if (allWell)
-        state_->setText(doneText_);
-    else if (state_->text().isEmpty() || rows_->rowCount() > 0)
-        state_->setText(qText(Text("IDS_LINE_JOB_PROBLEMS")));
+    else if (!note.isEmpty())
+        state_->setText(note);
+    else
+        state_->setText(allWell ? doneText_ : qText(Text("IDS_LINE_JOB_PROBLEMS")));
     button_->setText(tr("Close"));
 }
 

@@ -22,9 +22,10 @@ class QTableView;
 
 namespace vantor::gui {
 
-// The job, on the dialog's thread: true when every module went well; `problem` tells
-// what stopped it otherwise (a manifest that cannot be written).
-using LineJobWork = std::function<bool(LineWalk& walk, const JobHooks& hooks, std::string& problem)>;
+// The job, on the dialog's thread: true when every module went well. `note`, when the
+// job sets it, is the end line instead of the usual one (a manifest that cannot be
+// written, how many parameters differ).
+using LineJobWork = std::function<bool(LineWalk& walk, const JobHooks& hooks, std::string& note)>;
 
 class LineJobDialog : public QDialog {
     Q_OBJECT
@@ -49,11 +50,11 @@ signals:
     void progressed(int address, int done, int total);
     void reported(int address, const QString& model, const QString& what);
     void logged(const QString& line);
-    void ended(bool allWell);
+    void ended(bool allWell, const QString& note);
 
 private:
     void run(const LineSettings& line);
-    void showEnd(bool allWell);
+    void showEnd(bool allWell, const QString& note);
 
     LineJobWork work_;
     QString doneText_;

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -15,6 +16,9 @@
 #include <filesystem>
 
 #include "document/configuration_document.h"
+#include "document/configuration_text.h"
+#include "line/line_audit.h"
+#include "line/module_backup.h"
 #include "platform/file_access.h"
 #include "protocol/frame.h"
 #include "text/format.h"
@@ -103,6 +107,8 @@ LinePanel::LinePanel(CPlimoDoc& document, QWidget* parent)
     table_->horizontalHeader()->setStretchLastSection(true);
     // Double-click or Enter.
     connect(table_, &QTableView::activated, this, &LinePanel::choose);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QTableView::customContextMenuRequested, this, &LinePanel::showRowMenu);
 
     auto* range = new QHBoxLayout;
     range->addWidget(new QLabel(qText(TextByKey("IDS_LINE_FROM"))));
@@ -157,14 +163,16 @@ void LinePanel::findModules() {
 
     QEventLoop loop;
     int stoppedAt = -1;
+    QString portFailure;
     LineFinder finder(document_, from, to);
     connect(&finder, &LineFinder::asking, &progress, [&progress](int address, int done, int) {
         progress.setValue(done - 1);
         progress.setLabelText(qText(FormatTextArgs(Text("IDS_LINE_ASKING"), address)));
     });
     connect(&finder, &LineFinder::found, this, [this](const FoundModule& module) { modules_->add(module); });
-    connect(&finder, &LineFinder::finished, &loop, [&loop, &stoppedAt](int at) {
+    connect(&finder, &LineFinder::finished, &loop, [&](int at, const QString& failure) {
         stoppedAt = at;
+        portFailure = failure;
         loop.quit();
     });
     connect(&progress, &QProgressDialog::canceled, &finder, &LineFinder::stop);
@@ -172,7 +180,9 @@ void LinePanel::findModules() {
     progress.reset();
 
     const int found = int(modules_->modules().size());
-    if (stoppedAt >= 0)
+    if (!portFailure.isEmpty())
+        state_->setText(portFailure);
+    else if (stoppedAt >= 0)
         state_->setText(qText(FormatTextArgs(Text("IDS_LINE_CANCELLED"), stoppedAt, found)));
     else if (found == 0)
         state_->setText(qText(FormatTextArgs(Text("IDS_LINE_NONE_FOUND"), from, to)));
@@ -240,6 +250,72 @@ void LinePanel::restoreLine(QString folder) {
             return RestoreLine(walk, path, manifest, {}, {.changesOnly = true, .network = false}, hooks);
         },
         qText(Text("IDS_LINE_JOB_DONE")));
+}
+
+void LinePanel::showRowMenu(const QPoint& at) {
+    const QModelIndex index = table_->indexAt(at);
+    if (!index.isValid()) return;
+    QMenu menu(this);
+    connect(menu.addAction(qText(Text("IDS_LINE_READ_INTO"))), &QAction::triggered, this,
+            [this, index] { choose(index); });
+    connect(menu.addAction(qText(Text("IDS_LINE_SAVE_MODULE"))), &QAction::triggered, this,
+            [this, row = index.row()] { saveModule(row); });
+    connect(menu.addAction(qText(Text("IDS_LINE_COMPARE_MODULE"))), &QAction::triggered, this,
+            [this, row = index.row()] { compareModule(row); });
+    menu.exec(table_->viewport()->mapToGlobal(at));
+}
+
+void LinePanel::saveModule(int row, QString path) {
+    const FoundModule module = modules_->modules().at(std::size_t(row));
+    const QString job = qText(Text("IDS_LINE_SAVE_MODULE")).remove("...");
+    if (path.isEmpty()) path = QFileDialog::getSaveFileName(this, job, QString(), qText(Text("IDS_ALL_FORMS_FILTER")));
+    if (path.isEmpty()) return;
+    runJob(
+        job,
+        [address = module.address, file = path.toStdString()](LineWalk& walk, const JobHooks& hooks, std::string&) {
+            const std::optional<FoundModule> found = walk.probe(address);
+            if (!found) {
+                hooks.report(address, "", "missing from the line");
+                return false;
+            }
+            std::string why = ReadFoundModule(walk.document(), *found);
+            if (why.empty() && !walk.document().OnSaveDocument(file, why, FormForPath(file)) && why.empty())
+                why = "not saved";
+            hooks.report(address, found->modelText(), why.empty() ? "saved to " + file : why);
+            return why.empty();
+        },
+        qText(Text("IDS_LINE_JOB_DONE")));
+}
+
+void LinePanel::compareModule(int row, QString path) {
+    const FoundModule module = modules_->modules().at(std::size_t(row));
+    const QString job = qText(Text("IDS_LINE_COMPARE_MODULE")).remove("...");
+    if (path.isEmpty()) path = QFileDialog::getOpenFileName(this, job, QString(), qText(Text("IDS_ALL_FORMS_FILTER")));
+    if (path.isEmpty()) return;
+    runJob(
+        job,
+        [address = module.address, file = path.toStdString()](LineWalk& walk, const JobHooks& hooks,
+                                                              std::string& note) {
+            const std::optional<FoundModule> found = walk.probe(address);
+            if (!found) {
+                hooks.report(address, "", "missing from the line");
+                return false;
+            }
+            int differing = 0;
+            std::string problem;
+            const bool ran = CompareFoundModule(
+                walk.document(), *found, file,
+                [&](const AuditFinding& finding) {
+                    ++differing;
+                    hooks.report(address, finding.model,
+                                 finding.label + "\t" + finding.backupValue + "\t" + finding.moduleValue);
+                },
+                problem);
+            if (!ran) hooks.report(address, found->modelText(), problem);
+            if (ran && differing) note = FormatText(Text("IDS_LINE_DIFFERING"), differing);
+            return ran;
+        },
+        qText(Text("IDS_STRING152")));
 }
 
 void LinePanel::choose(const QModelIndex& index) {

@@ -51,6 +51,10 @@ public slots:
     void auditLine(QString folder = {});
     // Writes what differs from the backup; the network settings stay as the modules have them.
     void restoreLine(QString folder = {});
+    // The module of `row` read and saved into a file, or compared with one, under the
+    // job dialog (the path given: no file dialog).
+    void saveModule(int row, QString path = {});
+    void compareModule(int row, QString path = {});
 
 signals:
     // The person chose the module to work with.
@@ -58,6 +62,7 @@ signals:
 
 private:
     void choose(const QModelIndex& index);
+    void showRowMenu(const QPoint& at);
     // The folder the person picks for `job` when none is given; empty when cancelled.
     QString folderFor(const QString& job, const QString& given);
     // The manifest of the backup in `folder`, or none after telling the person why.

@@ -125,6 +125,18 @@ TEST_F(LinePanelWindow, TheLineIsBackedUpAuditedAndRestoredFromThePanel) {
     EXPECT_EQ(finishJob([&] { panel.auditLine(folder); }),
               std::vector<std::string>{"Done: nothing drifted since the backup."});
 
+    // One module of the found ones, by its row's context menu.
+    panel.findModules();
+    const QString saved = folder + "/16.toml";
+    EXPECT_EQ(finishJob([&] { panel.saveModule(1, saved); }),
+              (std::vector<std::string>{"16 KQ-08 saved to " + saved.toStdString(), "Done: every module went well."}));
+    ASSERT_EQ(test::runProgram("vantorctl", {"set", "--port", port, "--addr", "16", "FLt", "2"}).status, 0);
+    EXPECT_EQ(finishJob([&] { panel.compareModule(1, saved); }),
+              (std::vector<std::string>{"16 KQ-08 FLt  1.000  2.000", "1 parameters differ: file, then module."}));
+    EXPECT_EQ(finishJob([&] { panel.compareModule(0, saved); }),
+              (std::vector<std::string>{"3 KQ-16 16.toml holds a configuration of KQ-08",
+                                        "Done, but not every module went well: see the rows."}));
+
     ASSERT_TRUE(doc->ReadAll(TreeScope::WholeTree));
     EXPECT_EQ(doc->lastOutcome()->counts.failed, 0);
 }
