@@ -224,32 +224,27 @@ void LinePanel::backUpLine(QString folder) {
         qText(Text("IDS_LINE_JOB_DONE")));
 }
 
-void LinePanel::auditLine(QString folder) {
-    const QString job = qText(Text("IDS_LINE_AUDIT")).remove("...");
+void LinePanel::runOnBackup(const char* jobKey, QString folder, const char* doneKey, const BackupWork& work) {
+    const QString job = qText(Text(jobKey)).remove("...");
     folder = folderFor(job, folder);
     if (folder.isEmpty()) return;
     std::optional<LineManifest> manifest = backupIn(folder);
     if (!manifest) return;
     runJob(
         job,
-        [manifest = std::move(*manifest), path = std::filesystem::path(folder.toStdString())](
-            LineWalk& walk, const JobHooks& hooks, std::string&) { return AuditLine(walk, path, manifest, hooks); },
-        qText(Text("IDS_LINE_AUDIT_CLEAN")));
+        [manifest = std::move(*manifest), path = std::filesystem::path(folder.toStdString()), work](
+            LineWalk& walk, const JobHooks& hooks, std::string&) { return work(walk, path, manifest, hooks); },
+        qText(Text(doneKey)));
 }
 
+void LinePanel::auditLine(QString folder) { runOnBackup("IDS_LINE_AUDIT", folder, "IDS_LINE_AUDIT_CLEAN", AuditLine); }
+
 void LinePanel::restoreLine(QString folder) {
-    const QString job = qText(Text("IDS_LINE_RESTORE")).remove("...");
-    folder = folderFor(job, folder);
-    if (folder.isEmpty()) return;
-    std::optional<LineManifest> manifest = backupIn(folder);
-    if (!manifest) return;
-    runJob(
-        job,
-        [manifest = std::move(*manifest), path = std::filesystem::path(folder.toStdString())](
-            LineWalk& walk, const JobHooks& hooks, std::string&) {
+    runOnBackup(
+        "IDS_LINE_RESTORE", folder, "IDS_LINE_JOB_DONE",
+        [](LineWalk& walk, const std::filesystem::path& path, const LineManifest& manifest, const JobHooks& hooks) {
             return RestoreLine(walk, path, manifest, {}, {.changesOnly = true, .network = false}, hooks);
-        },
-        qText(Text("IDS_LINE_JOB_DONE")));
+        });
 }
 
 void LinePanel::showRowMenu(const QPoint& at) {

@@ -5,6 +5,8 @@
 // become the document's.
 
 #include <QDockWidget>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +70,10 @@ private:
     // The manifest of the backup in `folder`, or none after telling the person why.
     std::optional<LineManifest> backupIn(const QString& folder);
     void runJob(const QString& job, LineJobWork work, const QString& doneText);
+    // A job on the backup in `folder` (picked when not given) and its manifest.
+    using BackupWork =
+        std::function<bool(LineWalk&, const std::filesystem::path&, const LineManifest&, const JobHooks&)>;
+    void runOnBackup(const char* jobKey, QString folder, const char* doneKey, const BackupWork& work);
 
     CPlimoDoc& document_;
     QSpinBox* from_;
