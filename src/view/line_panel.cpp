@@ -210,9 +210,9 @@ void LinePanel::runJob(const QString& job, LineJobWork work, const QString& done
     lastJob_->exec();
 }
 
-void LinePanel::backUpLine(QString folder) {
+void LinePanel::backUpLine(const QString& given) {
     const QString job = qText(Text("IDS_LINE_BACKUP")).remove("...");
-    folder = folderFor(job, folder);
+    const QString folder = folderFor(job, given);
     if (folder.isEmpty()) return;
     const int from = from_->value(), to = std::max(from, to_->value());
     runJob(
@@ -224,9 +224,9 @@ void LinePanel::backUpLine(QString folder) {
         qText(Text("IDS_LINE_JOB_DONE")));
 }
 
-void LinePanel::runOnBackup(const char* jobKey, QString folder, const char* doneKey, const BackupWork& work) {
+void LinePanel::runOnBackup(const char* jobKey, const QString& given, const char* doneKey, const BackupWork& work) {
     const QString job = qText(Text(jobKey)).remove("...");
-    folder = folderFor(job, folder);
+    const QString folder = folderFor(job, given);
     if (folder.isEmpty()) return;
     std::optional<LineManifest> manifest = backupIn(folder);
     if (!manifest) return;
@@ -237,11 +237,13 @@ void LinePanel::runOnBackup(const char* jobKey, QString folder, const char* done
         qText(Text(doneKey)));
 }
 
-void LinePanel::auditLine(QString folder) { runOnBackup("IDS_LINE_AUDIT", folder, "IDS_LINE_AUDIT_CLEAN", AuditLine); }
+void LinePanel::auditLine(const QString& given) {
+    runOnBackup("IDS_LINE_AUDIT", given, "IDS_LINE_AUDIT_CLEAN", AuditLine);
+}
 
-void LinePanel::restoreLine(QString folder) {
+void LinePanel::restoreLine(const QString& given) {
     runOnBackup(
-        "IDS_LINE_RESTORE", folder, "IDS_LINE_JOB_DONE",
+        "IDS_LINE_RESTORE", given, "IDS_LINE_JOB_DONE",
         [](LineWalk& walk, const std::filesystem::path& path, const LineManifest& manifest, const JobHooks& hooks) {
             return RestoreLine(walk, path, manifest, {}, {.changesOnly = true, .network = false}, hooks);
         });

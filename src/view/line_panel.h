@@ -49,10 +49,10 @@ public slots:
     void findModules();
     // The jobs on the whole line, each under its dialog into or from a folder the
     // person picks (the folder given: no file dialog); they return when it is closed.
-    void backUpLine(QString folder = {});
-    void auditLine(QString folder = {});
+    void backUpLine(const QString& given = {});
+    void auditLine(const QString& given = {});
     // Writes what differs from the backup; the network settings stay as the modules have them.
-    void restoreLine(QString folder = {});
+    void restoreLine(const QString& given = {});
     // The module of `row` read and saved into a file, or compared with one, under the
     // job dialog (the path given: no file dialog).
     void saveModule(int row, QString path = {});
@@ -70,10 +70,10 @@ private:
     // The manifest of the backup in `folder`, or none after telling the person why.
     std::optional<LineManifest> backupIn(const QString& folder);
     void runJob(const QString& job, LineJobWork work, const QString& doneText);
-    // A job on the backup in `folder` (picked when not given) and its manifest.
+    // A job on the backup in the folder `given` (picked when none is) and its manifest.
     using BackupWork =
         std::function<bool(LineWalk&, const std::filesystem::path&, const LineManifest&, const JobHooks&)>;
-    void runOnBackup(const char* jobKey, QString folder, const char* doneKey, const BackupWork& work);
+    void runOnBackup(const char* jobKey, const QString& given, const char* doneKey, const BackupWork& work);
 
     CPlimoDoc& document_;
     QSpinBox* from_;
