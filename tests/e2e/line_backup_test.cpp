@@ -2,6 +2,7 @@
 // both forms, the manifest lists them, and a module that fails leaves no files while
 // the others are saved.
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -103,6 +104,23 @@ TEST_F(LineBackup, AModuleThatFailsLeavesNoFilesAndTheOthersAreSaved) {
     const ProgramRun refused = runProgram("vantorctl", {"backup", "--port", port, path("taken")});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(contains(refused.err, path("taken") + "/line.toml: ")) << refused.err;
+}
+
+// Ctrl+C during a backup ends it as cancelled; the manifest keeps the modules saved
+// before, and their files are whole.
+TEST_F(LineBackup, AnInterruptedBackupKeepsTheManifestOfWhatWasDone) {
+    const std::string port = serve({"KQ-16@3"});
+    const std::string folder = path("line9");
+    // Nothing answers above 3: the walk is still asking when the signal comes.
+    test::BackgroundProgram backup("vantorctl", {"backup", "--port", port, "--from", "3", "--to", "255", folder});
+    EXPECT_EQ(backup.readLine(), "3\tKQ-16\tsaved");
+    EXPECT_EQ(backup.stop(SIGINT), 205);
+    const std::string manifest = test::readWholeFile(folder + "/line.toml");
+    EXPECT_EQ(count(manifest, "[[module]]"), 1u) << manifest;
+    EXPECT_TRUE(contains(manifest, "saved = true")) << manifest;
+    const ProgramRun compared =
+        runProgram("vantorctl", {"compare", "--port", port, "--addr", "3", folder + "/3-KQ-16.vantor"});
+    EXPECT_EQ(compared.out, "No difference found\n") << compared.err;
 }
 
 // A backed-up line audited: a value changed in one module is the one drift, set back
