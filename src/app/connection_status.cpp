@@ -20,12 +20,6 @@ QString keyedFormat(const char* key, auto... args) {
     return QString::fromStdString(FormatTextArgs(Text(key), args...));
 }
 
-// "8N1": data bits, parity, stop bits.
-std::string frameFormat(const LineSettings& line) {
-    const char parity = line.parityCode == kParityCodeEven ? 'E' : line.parityCode == kParityCodeOdd ? 'O' : 'N';
-    return std::to_string(line.dataBits) + parity + std::to_string(line.stopBits);
-}
-
 // The task's name without the dialog title's trailing dots.
 std::string taskName(OperationCode code) {
     QString caption = TaskCaption(code);
@@ -66,7 +60,8 @@ QString ConnectionStatus::taskText() const { return task_->text(); }
 void ConnectionStatus::refresh() {
     LineSettings line = document_.networkSettings().lineSettings();
     if (document_.link().eightDataBitsOnly) line.dataBits = 8;  // as the link opens the port
-    QStringList parts{keyedFormat("IDS_STATUS_PORT", line.portPath.c_str(), line.baudRate, frameFormat(line).c_str())};
+    QStringList parts{
+        keyedFormat("IDS_STATUS_PORT", line.portPath.c_str(), line.baudRate, FrameFormatText(line).c_str())};
     if (const CBaseDevice* model = document_.deviceModel())
         parts << keyedFormat("IDS_STATUS_MODULE", model->DisplayName().c_str(), line.address);
     switch (document_.link().lastExchange.load()) {

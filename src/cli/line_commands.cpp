@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "cli/progress_line.h"
-#include "platform/file_access.h"
 #include "protocol/frame.h"
 
 namespace vantor::cli {
@@ -62,11 +61,10 @@ bool runLines(ModuleSession& session, const std::vector<LineTask>& tasks) {
 std::optional<std::vector<LineBackup>> readBackups(const char* command, const std::vector<std::string>& folders) {
     std::vector<LineBackup> backups;
     for (const std::string& folder : folders) {
-        const std::string path = (std::filesystem::path(folder) / kLineManifestName).string();
-        std::string bytes, problem;
-        std::optional<LineManifest> manifest;
-        if (readFile(path, bytes, problem)) manifest = ReadLineManifest(bytes, problem);
+        std::string problem;
+        std::optional<LineManifest> manifest = ReadLineManifestIn(folder, problem);
         if (!manifest) {
+            const std::string path = (std::filesystem::path(folder) / kLineManifestName).string();
             std::fprintf(stderr, "vantorctl %s: %s: %s\n", command, path.c_str(), problem.c_str());
             return std::nullopt;
         }

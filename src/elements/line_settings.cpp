@@ -19,6 +19,11 @@ void takeNumber(const ObjectWithParameters& element, const char* name, Number& s
 
 }  // namespace
 
+std::string FrameFormatText(const LineSettings& line) {
+    const char parity = line.parityCode == kParityCodeEven ? 'E' : line.parityCode == kParityCodeOdd ? 'O' : 'N';
+    return std::to_string(line.dataBits) + parity + std::to_string(line.stopBits);
+}
+
 LineSettings LineSettingsFrom(const ObjectWithParameters& element, LineSettings line) {
     takeNumber(element, "bPS", line.baudRate);
     takeNumber(element, "LEn", line.dataBits);

@@ -46,6 +46,9 @@ struct LineSettings {
 
 class ObjectWithParameters;
 
+// "8N1": data bits, parity, stop bits.
+std::string FrameFormatText(const LineSettings& line);
+
 // `line` with the settings `element` holds in "bPS", "LEn", "PrtY", "Sbit", "A.Len" and
 // "Addr": the program's own network settings, or a module's network parameters (what
 // the module answers at once it applied them). A setting without a value stays.

@@ -9,17 +9,6 @@
 
 namespace vantor {
 
-namespace {
-
-// The file of a backed-up module to compare with: its text form, else any.
-std::string backupFile(const ManifestModule& module) {
-    for (const std::string& file : module.files)
-        if (FormForPath(file) == ConfigurationForm::Text) return file;
-    return module.files.empty() ? std::string() : module.files.front();
-}
-
-}  // namespace
-
 LineAudit::LineAudit(CPlimoDoc& document, std::filesystem::path folder, const LineManifest& manifest, Report report)
     : document_(document), folder_(std::move(folder)), report_(std::move(report)) {
     for (const ManifestModule& module : manifest.modules) listed_[module.address] = &module;
@@ -55,7 +44,8 @@ void LineAudit::drifted(int address, const std::string& model, const std::string
 }
 
 void LineAudit::compare(const FoundModule& module, const ManifestModule& backup) {
-    const std::string file = backupFile(backup);
+    // The text form: what a person reads beside the report.
+    const std::string file = backup.fileOfForm(ConfigurationForm::Text);
     std::string problem = file.empty() ? "the backup lists no file" : std::string();
     if (problem.empty())
         CompareFoundModule(

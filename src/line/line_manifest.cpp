@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "description/catalogue.h"
+#include "platform/file_access.h"
 
 namespace vantor {
 
@@ -141,6 +142,18 @@ std::optional<LineManifest> ReadLineManifest(std::string_view bytes, std::string
         }
     }
     return manifest;
+}
+
+std::string ManifestModule::fileOfForm(ConfigurationForm preferred) const {
+    for (const std::string& file : files)
+        if (FormForPath(file) == preferred) return file;
+    return files.empty() ? std::string() : files.front();
+}
+
+std::optional<LineManifest> ReadLineManifestIn(const std::filesystem::path& folder, std::string& problem) {
+    std::string bytes;
+    if (!readFile((folder / kLineManifestName).string(), bytes, problem)) return std::nullopt;
+    return ReadLineManifest(bytes, problem);
 }
 
 }  // namespace vantor

@@ -4,11 +4,13 @@
 // files its configuration went to and how its backup ended. TOML, so that a person
 // can read it and the audit and restore of the line can find their way.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "document/configuration_file.h"
 #include "elements/line_settings.h"
 
 namespace vantor {
@@ -22,6 +24,9 @@ struct ManifestModule {
     std::vector<std::string> files;  // beside the manifest
     bool saved = false;
     std::string result;  // "saved", or why not
+
+    // The listed file of the `preferred` form, else the first one; empty when none.
+    std::string fileOfForm(ConfigurationForm preferred) const;
 };
 
 struct LineManifest {
@@ -37,5 +42,8 @@ std::string StoreLineManifest(const LineManifest& manifest);
 // The manifest in `bytes`; nothing, with the line and what is wrong in `problem`, for a
 // text that is no manifest (a missing table, an address or model out of range).
 std::optional<LineManifest> ReadLineManifest(std::string_view bytes, std::string& problem);
+// The manifest of the backup in `folder`: none, with why in `problem`, when the file
+// cannot be read or is no manifest.
+std::optional<LineManifest> ReadLineManifestIn(const std::filesystem::path& folder, std::string& problem);
 
 }  // namespace vantor

@@ -33,14 +33,6 @@ void forEachParameter(const DescBranch& branch, const std::function<void(Paramet
     branch.ForEachMember(visit, [&visit](DescBranch& sub) { forEachParameter(sub, visit); });
 }
 
-// The backup file to write from: the configuration file, which holds every value, else
-// the text form.
-std::string backupFile(const ManifestModule& module) {
-    for (const std::string& file : module.files)
-        if (FormForPath(file) == ConfigurationForm::Binary) return file;
-    return module.files.empty() ? std::string() : module.files.front();
-}
-
 // What goes to the module, the network settings apart.
 struct Writes {
     std::vector<Parameter*> settings, network;
@@ -94,10 +86,7 @@ std::string failureText(const std::vector<std::string>& failures, int meant) {
 }
 
 std::string lineText(const LineSettings& line) {
-    static constexpr std::array<char, 5> kParityLetters = {'?', 'E', '?', 'N', 'O'};
-    const char parity = line.parityCode < kParityLetters.size() ? kParityLetters[line.parityCode] : '?';
-    return std::to_string(line.baudRate) + " " + std::to_string(line.dataBits) + parity +
-           std::to_string(line.stopBits) + ", address " + std::to_string(line.address);
+    return std::to_string(line.baudRate) + " " + FrameFormatText(line) + ", address " + std::to_string(line.address);
 }
 
 // After the module applied its new network settings: whether it answers there as the
@@ -131,7 +120,8 @@ RestoreOutcome RestoreModule(LineWalk& walk, const FoundModule& found, const Man
         return outcome;
     }
     CPlimoDoc& document = walk.document();
-    const std::string file = backupFile(backup);
+    // The configuration file holds every value; the text form only what can be written.
+    const std::string file = backup.fileOfForm(ConfigurationForm::Binary);
     if (file.empty() || !document.OnOpenDocument((folder / file).string())) {
         outcome.result = "the backup " + file + " cannot be read";
         return outcome;

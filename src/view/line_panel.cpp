@@ -19,7 +19,6 @@
 #include "document/configuration_text.h"
 #include "line/line_audit.h"
 #include "line/module_backup.h"
-#include "platform/file_access.h"
 #include "protocol/frame.h"
 #include "text/format.h"
 #include "text/texts.h"
@@ -33,6 +32,13 @@ QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 const char* const kColumnTitles[] = {"IDS_LINE_COLUMN_ADDRESS", "IDS_LINE_COLUMN_MODEL", "IDS_LINE_COLUMN_FIRMWARE",
                                      "IDS_LINE_COLUMN_STATE"};
+
+// The module at `address` for a job on one module; a silent one is reported missing.
+std::optional<FoundModule> moduleAt(LineWalk& walk, int address, const JobHooks& hooks) {
+    std::optional<FoundModule> found = walk.probe(address);
+    if (!found) hooks.report(address, "", "missing from the line");
+    return found;
+}
 
 }  // namespace
 
@@ -194,10 +200,8 @@ QString LinePanel::folderFor(const QString& job, const QString& given) {
 }
 
 std::optional<LineManifest> LinePanel::backupIn(const QString& folder) {
-    const std::string path = (std::filesystem::path(folder.toStdString()) / kLineManifestName).string();
-    std::string bytes, problem;
-    std::optional<LineManifest> manifest;
-    if (readFile(path, bytes, problem)) manifest = ReadLineManifest(bytes, problem);
+    std::string problem;
+    std::optional<LineManifest> manifest = ReadLineManifestIn(folder.toStdString(), problem);
     if (!manifest)
         document_.ui().message(FormatText(Text("IDS_LINE_NO_BACKUP"), folder.toStdString()) + ":\n" + problem, "",
                                MessageIcon::Error, MessageButtons::Ok);
@@ -270,11 +274,8 @@ void LinePanel::saveModule(int row, QString path) {
     runJob(
         job,
         [address = module.address, file = path.toStdString()](LineWalk& walk, const JobHooks& hooks, std::string&) {
-            const std::optional<FoundModule> found = walk.probe(address);
-            if (!found) {
-                hooks.report(address, "", "missing from the line");
-                return false;
-            }
+            const std::optional<FoundModule> found = moduleAt(walk, address, hooks);
+            if (!found) return false;
             std::string why = ReadFoundModule(walk.document(), *found);
             if (why.empty() && !walk.document().OnSaveDocument(file, why, FormForPath(file)) && why.empty())
                 why = "not saved";
@@ -293,11 +294,8 @@ void LinePanel::compareModule(int row, QString path) {
         job,
         [address = module.address, file = path.toStdString()](LineWalk& walk, const JobHooks& hooks,
                                                               std::string& note) {
-            const std::optional<FoundModule> found = walk.probe(address);
-            if (!found) {
-                hooks.report(address, "", "missing from the line");
-                return false;
-            }
+            const std::optional<FoundModule> found = moduleAt(walk, address, hooks);
+            if (!found) return false;
             int differing = 0;
             std::string problem;
             const bool ran = CompareFoundModule(
