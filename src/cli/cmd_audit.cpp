@@ -19,7 +19,8 @@ extern const char kAuditUsage[] =
     "another model than its backup, or never backed up; in address order. The status\n"
     "is 0 when nothing drifted, 1 otherwise. The line is the manifest's (its port and\n"
     "line settings) with the link options on top; several DIRs are several lines,\n"
-    "audited in parallel.\n";
+    "audited in parallel, and so are the subfolders of a DIR that holds the backup of\n"
+    "several ports.\n";
 
 int runAudit(const Arguments& args) {
     ModuleSession session;

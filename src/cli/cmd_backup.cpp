@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,14 @@ extern const char kBackupUsage[] =
     "and the time, and per module its address, model, firmware, network name, files and\n"
     "result; it is written anew after every module, so that an interrupted backup keeps\n"
     "what was done. A module whose read fails leaves no files. The status is 0 when every\n"
-    "module found was saved, 1 when not, or when none answered.\n";
+    "module found was saved, 1 when not, or when none answered. --port given several\n"
+    "times backs up those lines in parallel, each into a folder of DIR named after its\n"
+    "port (/dev/ttyUSB0 into DIR/ttyUSB0), reported under \"# line PORT\"; audit and\n"
+    "restore of DIR take them all.\n";
 
 int runBackup(const Arguments& args) {
     ModuleSession session;
+    session.severalLines = true;
     cmdline::Scanner scanner;
     AddressRange range;
     range.addTo(scanner);
@@ -34,22 +39,32 @@ int runBackup(const Arguments& args) {
     if (wrong.empty() && words.size() != 1) wrong = "give one DIR";
     if (!wrong.empty()) return usageError("backup", wrong, kBackupUsage);
 
-    if (!session.open()) return 1;
+    const std::vector<LineSettings> lines = session.givenLines();
     const std::filesystem::path folder = words.front();
-    int found = 0;
-    ProgressLine progress;
-    JobHooks hooks = terminalHooks(progress, [&found](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        ++found;
-    });
-    LineWalk walk(session.document(), session.line());
-    std::string problem;
-    const bool allSaved = BackUpLine(walk, range.from, range.to, folder, hooks, problem);
-    if (!problem.empty()) std::fprintf(stderr, "vantorctl backup: %s\n", problem.c_str());
-    if (!found && problem.empty())
-        std::fprintf(stderr, "vantorctl backup: no module answered at %d .. %d\n", range.from, range.to);
-    return allSaved ? 0 : 1;
+    std::vector<LineTask> tasks;
+    std::set<std::string> subfolders;
+    for (const LineSettings& line : lines) {
+        const std::string name = lines.size() > 1 ? LineFolderName(line.portPath) : std::string();
+        if (!subfolders.insert(name).second)
+            return usageError("backup", "two ports would share the folder " + name, kBackupUsage);
+        tasks.push_back({line, [&range, lineFolder = folder / name](ModuleSession& own, const Emit& emit) {
+                             int found = 0;
+                             ProgressLine progress;
+                             const JobHooks hooks = terminalHooks(progress, [&](const std::string& report) {
+                                 emit(report);
+                                 ++found;
+                             });
+                             LineWalk walk(own.document(), own.line());
+                             std::string problem;
+                             const bool allSaved = BackUpLine(walk, range.from, range.to, lineFolder, hooks, problem);
+                             if (!problem.empty()) std::fprintf(stderr, "vantorctl backup: %s\n", problem.c_str());
+                             if (!found && problem.empty())
+                                 std::fprintf(stderr, "vantorctl backup: no module answered on %s at %d .. %d\n",
+                                              own.line().portPath.c_str(), range.from, range.to);
+                             return allSaved;
+                         }});
+    }
+    return runLines(session, tasks) ? 0 : 1;
 }
 
 }  // namespace vantor::cli

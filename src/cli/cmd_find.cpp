@@ -14,10 +14,12 @@ extern const char kFindUsage[] =
     "Asks every address from A to B (default 1 .. 255; up to 2047 with --alen 11) for\n"
     "\"dev\", once each, and identifies the modules that answer; one line per module:\n"
     "address<TAB>model display name<TAB>firmware. --addr and --model are not used.\n"
-    "The status is 1 when no module answered.\n";
+    "--port given several times walks those lines in parallel, each reported under\n"
+    "\"# line PORT\". The status is 1 when no module answered on a line.\n";
 
 int runFind(const Arguments& args) {
     ModuleSession session;
+    session.severalLines = true;
     cmdline::Scanner scanner;
     AddressRange range;
     range.addTo(scanner);
@@ -25,20 +27,25 @@ int runFind(const Arguments& args) {
     if (const int status = scanModuleOptions("find", kFindUsage, args, scanner, session, words, false)) return status;
     if (const std::string wrong = range.finish(session.line().addressLength); !wrong.empty())
         return usageError("find", wrong, kFindUsage);
-    if (!session.open()) return 1;
-
-    int found = 0;
-    ProgressLine progress;
-    const JobHooks terminal = terminalHooks(progress, {});
-    LineWalk(session.document(), session.line())
-        .walk(range.from, range.to, {terminal.progress, terminal.stopped, [&found](const FoundModule& module) {
-                                         std::printf("%d\t%s\t%s\n", module.address, module.modelText().c_str(),
-                                                     module.firmware.c_str());
-                                         std::fflush(stdout);
-                                         ++found;
-                                     }});
-    if (!found) std::fprintf(stderr, "vantorctl find: no module answered at %d .. %d\n", range.from, range.to);
-    return found ? 0 : 1;
+    std::vector<LineTask> tasks;
+    for (const LineSettings& line : session.givenLines())
+        tasks.push_back({line, [&range](ModuleSession& own, const Emit& emit) {
+                             int found = 0;
+                             ProgressLine progress;
+                             const JobHooks terminal = terminalHooks(progress, {});
+                             LineWalk(own.document(), own.line())
+                                 .walk(range.from, range.to,
+                                       {terminal.progress, terminal.stopped, [&](const FoundModule& module) {
+                                            emit(std::to_string(module.address) + "\t" + module.modelText() + "\t" +
+                                                 module.firmware);
+                                            ++found;
+                                        }});
+                             if (!found)
+                                 std::fprintf(stderr, "vantorctl find: no module answered on %s at %d .. %d\n",
+                                              own.line().portPath.c_str(), range.from, range.to);
+                             return found > 0;
+                         }});
+    return runLines(session, tasks) ? 0 : 1;
 }
 
 }  // namespace vantor::cli

@@ -26,7 +26,8 @@ extern const char kRestoreUsage[] =
     "settings (address, baud rate, data format, protocol) stay as each module has them;\n"
     "--network writes them too, last, applies them, and looks for the module at its new\n"
     "settings. --only restores just the modules at these addresses (repeatable).\n"
-    "Several DIRs are several lines, restored in parallel, each on its own port.\n"
+    "Several DIRs are several lines, restored in parallel, each on its own port; so\n"
+    "are the subfolders of a DIR that holds the backup of several ports.\n"
     "One line per module: ADDRESS<TAB>MODEL<TAB>result, in address order. The status is\n"
     "0 when every module chosen was restored, 1 otherwise.\n";
 

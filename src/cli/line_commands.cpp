@@ -60,15 +60,19 @@ bool runLines(ModuleSession& session, const std::vector<LineTask>& tasks) {
 
 std::optional<std::vector<LineBackup>> readBackups(const char* command, const std::vector<std::string>& folders) {
     std::vector<LineBackup> backups;
-    for (const std::string& folder : folders) {
-        std::string problem;
-        std::optional<LineManifest> manifest = ReadLineManifestIn(folder, problem);
-        if (!manifest) {
-            const std::string path = (std::filesystem::path(folder) / kLineManifestName).string();
-            std::fprintf(stderr, "vantorctl %s: %s: %s\n", command, path.c_str(), problem.c_str());
-            return std::nullopt;
+    for (const std::string& given : folders) {
+        std::vector<std::filesystem::path> lines = LineBackupFolders(given);
+        if (lines.empty()) lines.emplace_back(given);  // to tell why its manifest cannot be read
+        for (const std::filesystem::path& folder : lines) {
+            std::string problem;
+            std::optional<LineManifest> manifest = ReadLineManifestIn(folder, problem);
+            if (!manifest) {
+                const std::string path = (folder / kLineManifestName).string();
+                std::fprintf(stderr, "vantorctl %s: %s: %s\n", command, path.c_str(), problem.c_str());
+                return std::nullopt;
+            }
+            backups.push_back({folder, std::move(*manifest)});
         }
-        backups.push_back({folder, std::move(*manifest)});
     }
     return backups;
 }

@@ -47,7 +47,8 @@ struct LineBackup {
     LineManifest manifest;
 };
 
-// The backups in `folders`, one line each; none after a message on stderr about the
+// The backups in `folders`: a folder holds one line's backup, or several lines' in
+// subfolders (a backup of several ports); none after a message on stderr about the
 // first manifest that cannot be read.
 std::optional<std::vector<LineBackup>> readBackups(const char* command, const std::vector<std::string>& folders);
 

@@ -69,7 +69,7 @@ MessageAnswer ModuleUserInterface::message(const std::string& text, const std::s
 // What the command line gave; the rest comes from the saved settings.
 struct ModuleSession::Given {
     bool trace = false;
-    std::optional<std::string> port;
+    std::vector<std::string> ports;  // in the order given; the last one counts where one line is meant
     std::optional<std::uint32_t> baud, parity, dataBits, stopBits;
     std::optional<AdapterMode> adapter;
     std::optional<std::uint32_t> netTimeout;
@@ -128,7 +128,7 @@ ModuleSession::~ModuleSession() {
 void ModuleSession::addOptions(cmdline::Scanner& scanner) {
     Given& g = *given_;
     scanner.value("--port", [&g](const std::string& value) {
-        g.port = value;
+        g.ports.push_back(value);
         return value.empty() ? std::string("--port needs a device path or a network port name") : std::string();
     });
     scanner.number("--net-timeout", 0u, kMaxNetTimeoutMs, [&g](std::uint32_t ms) { g.netTimeout = ms; });
@@ -173,7 +173,7 @@ void ModuleSession::addOptions(cmdline::Scanner& scanner) {
 
 LineSettings ModuleSession::lineOver(LineSettings line) const {
     const Given& g = *given_;
-    if (g.port) line.portPath = serialDevicePath(*g.port);
+    if (!g.ports.empty()) line.portPath = serialDevicePath(g.ports.back());
     line.baudRate = g.baud.value_or(line.baudRate);
     line.parityCode = g.parity.value_or(line.parityCode);
     line.dataBits = g.dataBits.value_or(line.dataBits);
@@ -184,6 +184,19 @@ LineSettings ModuleSession::lineOver(LineSettings line) const {
     line.netTimeoutMs = g.netTimeout.value_or(line.netTimeoutMs);
     return line;
 }
+
+std::vector<LineSettings> ModuleSession::givenLines() const {
+    std::vector<LineSettings> lines;
+    for (const std::string& port : given_->ports) {
+        LineSettings line = line_;
+        line.portPath = serialDevicePath(port);
+        lines.push_back(line);
+    }
+    if (lines.empty()) lines.push_back(line_);
+    return lines;
+}
+
+std::size_t ModuleSession::portsGiven() const { return given_->ports.size(); }
 
 std::unique_ptr<ModuleSession> ModuleSession::another() const {
     auto session = std::make_unique<ModuleSession>();
@@ -260,6 +273,8 @@ int scanModuleOptions(const char* command, const char* usage, const Arguments& a
     session.addOptions(scanner);
     std::string error = scanner.scan(args, words);
     if (error.empty() && !wordsWanted && !words.empty()) error = "unexpected argument '" + words.front() + "'";
+    if (error.empty() && !session.severalLines && session.portsGiven() > 1)
+        error = "--port is given more than once; this command talks on one line";
     if (!error.empty()) return usageError(command, error, (std::string(usage) + kLinkOptionsUsage).c_str());
     session.finishOptions();
     return 0;

@@ -73,6 +73,13 @@ public:
     std::unique_ptr<ModuleSession> another() const;
     // `line` (a backed-up line's settings) with the link options given on top.
     LineSettings lineOver(LineSettings line) const;
+    // The lines the command line names: the line settings once per --port given, in
+    // that order; the one line when --port was given once or not at all.
+    std::vector<LineSettings> givenLines() const;
+    std::size_t portsGiven() const;
+    // Set before the scan by the commands that work on several lines at once; the
+    // others refuse --port given more than once.
+    bool severalLines = false;
     // Talks on `line` from now on; `open` opens it.
     void useLine(const LineSettings& line) { line_ = line; }
 

@@ -2,7 +2,10 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include "description/catalogue.h"
@@ -154,6 +157,29 @@ std::optional<LineManifest> ReadLineManifestIn(const std::filesystem::path& fold
     std::string bytes;
     if (!readFile((folder / kLineManifestName).string(), bytes, problem)) return std::nullopt;
     return ReadLineManifest(bytes, problem);
+}
+
+std::string LineFolderName(const std::string& portPath) {
+    std::string_view port = portPath;
+    if (port.rfind("/dev/", 0) == 0) port.remove_prefix(5);
+    std::string name;
+    for (const char c : port) {
+        const bool kept = std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+        if (kept || (!name.empty() && name.back() != '_')) name += kept ? c : '_';
+    }
+    if (!name.empty() && name.back() == '_') name.pop_back();
+    return name.empty() ? "line" : name;
+}
+
+std::vector<std::filesystem::path> LineBackupFolders(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_regular_file(folder / kLineManifestName, error)) return {folder};
+    std::vector<fs::path> lines;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (fs::is_regular_file(entry->path() / kLineManifestName, error)) lines.push_back(entry->path());
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 }  // namespace vantor

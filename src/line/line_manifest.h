@@ -46,4 +46,12 @@ std::optional<LineManifest> ReadLineManifest(std::string_view bytes, std::string
 // cannot be read or is no manifest.
 std::optional<LineManifest> ReadLineManifestIn(const std::filesystem::path& folder, std::string& problem);
 
+// The folder of one line within the backup of several: its port in letters, digits
+// and "-", anything else made one "_" ("/dev/ttyUSB0" gives "ttyUSB0",
+// "tcp://10.0.0.5:4001" gives "tcp_10_0_0_5_4001").
+std::string LineFolderName(const std::string& portPath);
+// The backups of lines in `folder`: the folder itself when it holds a manifest, else
+// those of its subfolders that hold one, by name; none when neither.
+std::vector<std::filesystem::path> LineBackupFolders(const std::filesystem::path& folder);
+
 }  // namespace vantor

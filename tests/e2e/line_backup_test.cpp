@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/sim_session.h"
+#include "line/line_manifest.h"
 #include "protocol/name_hash.h"
 #include "support/run_program.h"
 #include "support/temporary_folder.h"
@@ -252,6 +253,40 @@ TEST_F(LineBackup, TwoLinesAreRestoredInOneRun) {
     EXPECT_EQ(writesIn(firstLog, firstBefore), std::vector<std::uint16_t>{hash_name("FLt")});
     EXPECT_EQ(writesSince(secondBefore), std::vector<std::uint16_t>{hash_name("FLt")});
     EXPECT_EQ(runProgram("vantorctl", {"audit", path("a"), path("b")}).status, 0);
+}
+
+// --port given twice: find and backup walk both lines, the backup puts each into a
+// folder named after its port, and audit and restore of the one folder take both.
+TEST_F(LineBackup, SeveralPortsAreBackedUpALineAFolder) {
+    const std::string first = serve({"KQ-16@3"});
+    const auto firstSim = std::move(sim_);
+    const std::string second = serve({"KQ-08@5", "KQ-01@9"});
+
+    ProgramRun run = runProgram("vantorctl", {"find", "--port", first, "--port", second, "--to", "12"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "# line " + first + "\n3\tKQ-16\t1.0\n# line " + second + "\n5\tKQ-08\t1.0\n9\tKQ-01\t1.0\n");
+
+    run = runProgram("vantorctl", {"backup", "--port", first, "--port", second, "--to", "12", path("lines")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string firstFolder = path("lines/" + LineFolderName(first));
+    const std::string secondFolder = path("lines/" + LineFolderName(second));
+    EXPECT_EQ(filesIn(firstFolder), (std::vector<std::string>{"3-KQ-16.toml", "3-KQ-16.vantor", "line.toml"}));
+    EXPECT_EQ(filesIn(secondFolder), (std::vector<std::string>{"5-KQ-08.toml", "5-KQ-08.vantor", "9-KQ-01.toml",
+                                                               "9-KQ-01.vantor", "line.toml"}));
+
+    ASSERT_EQ(runProgram("vantorctl", {"set", "--port", second, "--addr", "5", "FLt", "2"}).status, 0);
+    run = runProgram("vantorctl", {"audit", path("lines")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(contains(run.out, "5\tKQ-08\tFLt\t")) << run.out;
+    const std::size_t before = requestCount();
+    run = runProgram("vantorctl", {"restore", "--changes", path("lines")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(writesSince(before), std::vector<std::uint16_t>{hash_name("FLt")});
+    EXPECT_EQ(runProgram("vantorctl", {"audit", firstFolder, secondFolder}).status, 0);
+
+    run = runProgram("vantorctl", {"audit", "--port", first, "--port", second, path("lines")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(contains(run.err, "--port is given more than once")) << run.err;
 }
 
 }  // namespace
