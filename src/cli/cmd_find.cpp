@@ -37,7 +37,7 @@ int runFind(const Arguments& args) {
                                  .walk(range.from, range.to,
                                        {terminal.progress, terminal.stopped, [&](const FoundModule& module) {
                                             emit(std::to_string(module.address) + "\t" + module.modelText() + "\t" +
-                                                 module.firmware);
+                                                 module.firmwareText());
                                             ++found;
                                         }});
                              if (!found)

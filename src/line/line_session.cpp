@@ -1,5 +1,7 @@
 #include "line/line_session.h"
 
+#include <mutex>
+
 namespace vantor {
 
 namespace {
@@ -21,6 +23,15 @@ MessageAnswer LineSession::Messages::message(const std::string& text, const std:
 
 LineSession::LineSession(std::function<void(const std::string& line)> log)
     : messages_(std::move(log)), document_(messages_, frontEnd_, unattendedSetup()) {}
+
+LineSettings LineSession::takeLineOf(CPlimoDoc& person) {
+    {
+        std::lock_guard lock(person.session().linkLock());
+        person.link().CloseLine();
+    }
+    document_.description().descriptionFile = person.description().descriptionFile;
+    return person.networkSettings().lineSettings();
+}
 
 LineSession::~LineSession() {
     document_.device().StopThreads();

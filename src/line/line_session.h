@@ -21,6 +21,11 @@ public:
 
     CPlimoDoc& document() { return document_; }
 
+    // Takes over the line of `person`'s document, which lets go of its port (its next
+    // task opens it again); this session reads the same descriptions. The line
+    // settings of `person`'s program settings, for the session to walk.
+    LineSettings takeLineOf(CPlimoDoc& person);
+
 private:
     class Messages : public SilentUserInterface {
     public:

@@ -8,6 +8,10 @@ std::string FoundModule::modelText() const {
     return model == kNoModel ? "unknown (" + name + ")" : modelDisplayName(model);
 }
 
+std::string FoundModule::firmwareText() const {
+    return version.major < 0 ? std::string("?") : std::to_string(version.major) + "." + std::to_string(version.minor);
+}
+
 LineWalk::LineWalk(CPlimoDoc& document, const LineSettings& line)
     : document_(document),
       line_(line),
@@ -52,9 +56,6 @@ std::optional<FoundModule> LineWalk::probe(int address) {
     found.name = dev.valueText;
     if (device.IdentifyDevice(false) & kIdentifyRecognised) found.model = device.session().model();
     found.version = device.firmware;
-    found.firmware = device.firmware.major < 0
-                         ? std::string("?")
-                         : std::to_string(device.firmware.major) + "." + std::to_string(device.firmware.minor);
     return found;
 }
 

@@ -17,11 +17,13 @@ namespace vantor {
 struct FoundModule {
     int address = 0;
     int model = kNoModel;  // kNoModel: answered, but with a name no model has
-    std::string name;      // what "dev" answered
-    std::string firmware;  // "1.0", "?" when not read
+    std::string name;  // what "dev" answered
     FirmwareVersion version;
+    std::string networkName;  // empty unless read (ReadNetworkName)
     // "KQ-16", or "unknown (NAME)".
     std::string modelText() const;
+    // "1.0", or "?" when "ver" was not read.
+    std::string firmwareText() const;
 };
 
 // What a walk tells and asks as it goes; any may be left empty.

@@ -7,6 +7,23 @@
 
 namespace vantor {
 
+namespace {
+
+Parameter* networkNameOf(CPlimoDoc& document) {
+    DescBranch* network = document.networkBranch();
+    return network ? network->FindParameter("CHAr*") : nullptr;
+}
+
+}  // namespace
+
+std::string ReadNetworkName(CPlimoDoc& document, const FoundModule& found) {
+    if (found.model == kNoModel || !document.OnNewDocument()) return {};
+    Parameter* networkName = networkNameOf(document);
+    if (!networkName || !document.ReadParameterTask(*networkName)) return {};
+    const std::optional<TaskOutcome>& outcome = document.lastOutcome();
+    return outcome && !outcome->cancelled && !outcome->failed() ? networkName->valueText : std::string();
+}
+
 std::string ReadFoundModule(CPlimoDoc& document, const FoundModule& found) {
     if (found.model == kNoModel) return "not a model this program knows";
     if (!document.OnNewDocument()) return "no description of the model";
@@ -20,11 +37,10 @@ std::string ReadFoundModule(CPlimoDoc& document, const FoundModule& found) {
 }
 
 ManifestModule BackUpModule(CPlimoDoc& document, const FoundModule& found, const std::filesystem::path& folder) {
-    ManifestModule entry{found.address, found.model, found.modelText(), found.firmware, {}, {}, false, {}};
+    ManifestModule entry{found.address, found.model, found.modelText(), found.firmwareText(), {}, {}, false, {}};
     entry.result = ReadFoundModule(document, found);
     if (!entry.result.empty()) return entry;
-    if (const DescBranch* network = document.networkBranch())
-        if (const Parameter* networkName = network->FindParameter("CHAr*")) entry.networkName = networkName->valueText;
+    if (const Parameter* networkName = networkNameOf(document)) entry.networkName = networkName->valueText;
 
     const std::string stem = std::to_string(found.address) + "-" + found.modelText();
     for (const auto& [file, form] :

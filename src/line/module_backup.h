@@ -13,6 +13,11 @@ namespace vantor {
 // document of its model: empty, or why not ("3 of 56 parameters not read").
 std::string ReadFoundModule(CPlimoDoc& document, const FoundModule& found);
 
+// The found module's network name ("CHAr*" of its network branch): its model's tree
+// loaded into `document` and that one parameter read; empty when the model has none,
+// is unknown, or the read fails.
+std::string ReadNetworkName(CPlimoDoc& document, const FoundModule& found);
+
 // The found module read and saved into `folder`; the manifest entry tells how it went.
 ManifestModule BackUpModule(CPlimoDoc& document, const FoundModule& found, const std::filesystem::path& folder);
 

@@ -1,19 +1,18 @@
 #pragma once
 // Finding the modules of the line for the line panel: a thread of its own walks the
-// addresses through the document's link (the program's network settings, the address
-// aside) and reports through signals, which reach the panel queued. `stop` sets the
-// link's cancel event and ends the walk before its next address.
+// addresses on a line session (the person's document lets go of the port meanwhile,
+// as for a line job) at the program's network settings, the address aside, and reads
+// each found module's network name. It reports through signals, which reach the panel
+// queued. `stop` ends the walk before its next address.
 
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <memory>
 #include <thread>
 
+#include "line/line_session.h"
 #include "line/line_walk.h"
-
-namespace vantor {
-class CPlimoDoc;
-}
 
 namespace vantor::gui {
 
@@ -36,9 +35,10 @@ signals:
     void finished(int stoppedAt, const QString& portFailure);
 
 private:
-    void run(int from, int to);
+    void run(const LineSettings& line, int from, int to);
 
-    CPlimoDoc& document_;
+    // A silent address is no news: the session's messages are not shown.
+    std::unique_ptr<LineSession> session_ = std::make_unique<LineSession>(nullptr);
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

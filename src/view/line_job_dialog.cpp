@@ -7,7 +7,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <mutex>
 
 #include "text/texts.h"
 
@@ -62,13 +61,7 @@ LineJobDialog::LineJobDialog(CPlimoDoc& document, const QString& title, LineJobW
     connect(this, &LineJobDialog::logged, this, [this](const QString& line) { state_->setText(line); });
     connect(this, &LineJobDialog::ended, this, &LineJobDialog::showEnd);
 
-    // The person's document lets go of the port; its next task opens it again.
-    {
-        std::lock_guard lock(document.session().linkLock());
-        document.link().CloseLine();
-    }
-    session_->document().description().descriptionFile = document.description().descriptionFile;
-    thread_ = std::thread([this, line = document.networkSettings().lineSettings()] { run(line); });
+    thread_ = std::thread([this, line = session_->takeLineOf(document)] { run(line); });
 }
 
 LineJobDialog::~LineJobDialog() {

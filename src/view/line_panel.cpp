@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "document/configuration_document.h"
@@ -31,7 +32,8 @@ namespace {
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 const char* const kColumnTitles[] = {"IDS_LINE_COLUMN_ADDRESS", "IDS_LINE_COLUMN_MODEL", "IDS_LINE_COLUMN_FIRMWARE",
-                                     "IDS_LINE_COLUMN_STATE"};
+                                     "IDS_LINE_COLUMN_NETWORK_NAME", "IDS_LINE_COLUMN_STATE"};
+constexpr int kStateColumn = int(std::size(kColumnTitles)) - 1;
 
 // The module at `address` for a job on one module; a silent one is reported missing.
 std::optional<FoundModule> moduleAt(LineWalk& walk, int address, const JobHooks& hooks) {
@@ -61,7 +63,8 @@ public:
         switch (index.column()) {
         case 0: return module.address;
         case 1: return qText(module.modelText());
-        case 2: return qText(module.firmware);
+        case 2: return qText(module.firmwareText());
+        case 3: return qText(module.networkName);
         default: return qText(TextByKey(module.address == inDocument_ ? "IDS_LINE_IN_DOCUMENT" : "IDS_LINE_FOUND"));
         }
     }
@@ -80,7 +83,7 @@ public:
     }
     void setInDocument(int address) {
         inDocument_ = address;
-        if (!modules_.empty()) emit dataChanged(index(0, 3), index(rowCount({}) - 1, 3));
+        if (!modules_.empty()) emit dataChanged(index(0, kStateColumn), index(rowCount({}) - 1, kStateColumn));
     }
 
 private:
@@ -193,6 +196,14 @@ void LinePanel::findModules() {
     else if (found == 0)
         state_->setText(qText(FormatTextArgs(Text("IDS_LINE_NONE_FOUND"), from, to)));
     if (found > 0) table_->selectRow(0);
+    // The module the document already holds, when the walk met it.
+    const int documentAddress = document_.networkSettings().lineSettings().address;
+    const bool held = document_.rootBranch() && std::any_of(modules_->modules().begin(), modules_->modules().end(),
+                                                            [&](const FoundModule& module) {
+                                                                return module.address == documentAddress &&
+                                                                       module.model == document_.treeModel();
+                                                            });
+    markInDocument(held ? documentAddress : -1);
 }
 
 QString LinePanel::folderFor(const QString& job, const QString& given) {
@@ -307,7 +318,8 @@ void LinePanel::compareModule(int row, QString path) {
                 },
                 problem);
             if (!ran) hooks.report(address, found->modelText(), problem);
-            if (ran && differing) note = FormatText(Text("IDS_LINE_DIFFERING"), differing);
+            if (ran && differing)
+                note = differing == 1 ? Text("IDS_LINE_DIFFERING_ONE") : FormatText(Text("IDS_LINE_DIFFERING"), differing);
             return ran;
         },
         qText(Text("IDS_STRING152")));

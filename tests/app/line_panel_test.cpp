@@ -81,6 +81,8 @@ protected:
 };
 
 TEST_F(LinePanelWindow, FindListsTheLineAndAChosenModuleBecomesTheDocuments) {
+    const std::string port = doc->networkSettings().GetParameterText("Port");
+    ASSERT_EQ(test::runProgram("vantorctl", {"set", "--port", port, "--addr", "40", "CHAr*", "PUMP"}).status, 0);
     gui::LinePanel& panel = window->linePanel();
     panel.setRange(1, 42);
     panel.findModules();
@@ -88,6 +90,13 @@ TEST_F(LinePanelWindow, FindListsTheLineAndAChosenModuleBecomesTheDocuments) {
     for (const FoundModule& module : panel.modules()) found.emplace_back(module.address, module.modelText());
     EXPECT_EQ(found, (std::vector<std::pair<int, std::string>>{{3, "KQ-16"}, {16, "KQ-08"}, {40, "KQ-01"}}));
     EXPECT_EQ(panel.stateText(), "");
+    // Network name and state: the KQ-08 at 16 is the one the document already holds.
+    QAbstractItemModel& rows = *panel.table().model();
+    std::vector<std::string> shown;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        shown.push_back(
+            QString("%1|%2").arg(rows.index(row, 3).data().toString(), rows.index(row, 4).data().toString()).toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"    |found", "    |in the document", "PUMP|found"}));
     // The walk leaves the link as it found it.
     EXPECT_EQ(doc->link().frames().baseAddress, 16);
     EXPECT_EQ(doc->device().session().model(), kKq08);
@@ -100,7 +109,7 @@ TEST_F(LinePanelWindow, FindListsTheLineAndAChosenModuleBecomesTheDocuments) {
     EXPECT_EQ(frontEnd.waitDialogs, std::vector<OperationCode>{OperationCode::ReadAll});
     ASSERT_TRUE(doc->lastOutcome());
     EXPECT_EQ(doc->lastOutcome()->counts.failed, 0);
-    EXPECT_EQ(table.model()->index(0, 3).data().toString(), "in the document");
+    EXPECT_EQ(table.model()->index(0, 4).data().toString(), "in the document");
     panel.grab().save(test::shotPath("vantor_line_panel"));
 }
 
@@ -132,7 +141,7 @@ TEST_F(LinePanelWindow, TheLineIsBackedUpAuditedAndRestoredFromThePanel) {
               (std::vector<std::string>{"16 KQ-08 saved to " + saved.toStdString(), "Done: every module went well."}));
     ASSERT_EQ(test::runProgram("vantorctl", {"set", "--port", port, "--addr", "16", "FLt", "2"}).status, 0);
     EXPECT_EQ(finishJob([&] { panel.compareModule(1, saved); }),
-              (std::vector<std::string>{"16 KQ-08 FLt  1.000  2.000", "1 parameters differ: file, then module."}));
+              (std::vector<std::string>{"16 KQ-08 FLt  1.000  2.000", "1 parameter differs: file, then module."}));
     EXPECT_EQ(finishJob([&] { panel.compareModule(0, saved); }),
               (std::vector<std::string>{"3 KQ-16 16.toml holds a configuration of KQ-08",
                                         "Done, but not every module went well: see the rows."}));
