@@ -17,7 +17,7 @@ namespace vantor {
 struct FoundModule {
     int address = 0;
     int model = kNoModel;  // kNoModel: answered, but with a name no model has
-    std::string name;  // what "dev" answered
+    std::string name;      // what "dev" answered
     FirmwareVersion version;
     std::string networkName;  // empty unless read (ReadNetworkName)
     // "KQ-16", or "unknown (NAME)".

@@ -198,11 +198,11 @@ void LinePanel::findModules() {
     if (found > 0) table_->selectRow(0);
     // The module the document already holds, when the walk met it.
     const int documentAddress = document_.networkSettings().lineSettings().address;
-    const bool held = document_.rootBranch() && std::any_of(modules_->modules().begin(), modules_->modules().end(),
-                                                            [&](const FoundModule& module) {
-                                                                return module.address == documentAddress &&
-                                                                       module.model == document_.treeModel();
-                                                            });
+    const bool held =
+        document_.rootBranch() &&
+        std::any_of(modules_->modules().begin(), modules_->modules().end(), [&](const FoundModule& module) {
+            return module.address == documentAddress && module.model == document_.treeModel();
+        });
     markInDocument(held ? documentAddress : -1);
 }
 
@@ -319,7 +319,8 @@ void LinePanel::compareModule(int row, QString path) {
                 problem);
             if (!ran) hooks.report(address, found->modelText(), problem);
             if (ran && differing)
-                note = differing == 1 ? Text("IDS_LINE_DIFFERING_ONE") : FormatText(Text("IDS_LINE_DIFFERING"), differing);
+                note =
+                    differing == 1 ? Text("IDS_LINE_DIFFERING_ONE") : FormatText(Text("IDS_LINE_DIFFERING"), differing);
             return ran;
         },
         qText(Text("IDS_STRING152")));

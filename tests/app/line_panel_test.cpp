@@ -94,8 +94,9 @@ TEST_F(LinePanelWindow, FindListsTheLineAndAChosenModuleBecomesTheDocuments) {
     QAbstractItemModel& rows = *panel.table().model();
     std::vector<std::string> shown;
     for (int row = 0; row < rows.rowCount(); ++row)
-        shown.push_back(
-            QString("%1|%2").arg(rows.index(row, 3).data().toString(), rows.index(row, 4).data().toString()).toStdString());
+        shown.push_back(QString("%1|%2")
+                            .arg(rows.index(row, 3).data().toString(), rows.index(row, 4).data().toString())
+                            .toStdString());
     EXPECT_EQ(shown, (std::vector<std::string>{"    |found", "    |in the document", "PUMP|found"}));
     // The walk leaves the link as it found it.
     EXPECT_EQ(doc->link().frames().baseAddress, 16);

@@ -27,8 +27,8 @@ TEST(LineManifest, WhatABackupStoresIsReadBack) {
     manifest.from = 3;
     manifest.to = 1500;
     manifest.time = "2026-12-14T04:00:00Z";
-    manifest.modules.push_back({1200, 7, "KQ-08", "1.0", "Pump \"east\"", {"1200-KQ-08.vantor", "1200-KQ-08.toml"},
-                                true, "saved"});
+    manifest.modules.push_back(
+        {1200, 7, "KQ-08", "1.0", "Pump \"east\"", {"1200-KQ-08.vantor", "1200-KQ-08.toml"}, true, "saved"});
     manifest.modules.push_back({1300, -1, "unknown (XY)", "", "", {}, false, "no description of the model"});
 
     std::string problem;
