@@ -1,5 +1,6 @@
 // vantorctl audit: every module of a backed-up line against its backup.
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,7 +37,11 @@ int runAudit(const Arguments& args) {
         tasks.push_back({session.lineOver(backup.manifest.line), [&backup](ModuleSession& own, const Emit& emit) {
                              ProgressLine progress;
                              LineWalk walk(own.document(), own.line());
-                             return AuditLine(walk, backup.folder, backup.manifest, terminalHooks(progress, emit));
+                             const bool clean =
+                                 AuditLine(walk, backup.folder, backup.manifest, terminalHooks(progress, emit));
+                             if (!walk.lost().empty())
+                                 std::fprintf(stderr, "vantorctl audit: %s\n", walk.lost().c_str());
+                             return clean;
                          }});
     return runLines(session, tasks) ? 0 : 1;
 }

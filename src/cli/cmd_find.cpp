@@ -33,13 +33,19 @@ int runFind(const Arguments& args) {
                              int found = 0;
                              ProgressLine progress;
                              const JobHooks terminal = terminalHooks(progress, {});
-                             LineWalk(own.document(), own.line())
-                                 .walk(range.from, range.to,
-                                       {terminal.progress, terminal.stopped, [&](const FoundModule& module) {
-                                            emit(std::to_string(module.address) + "\t" + module.modelText() + "\t" +
-                                                 module.firmwareText());
-                                            ++found;
-                                        }});
+                             WalkHooks hooks;
+                             hooks.progress = terminal.progress;
+                             hooks.stopped = terminal.stopped;
+                             hooks.found = [&](const FoundModule& module) {
+                                 emit(std::to_string(module.address) + "\t" + module.modelText() + "\t" +
+                                      module.firmwareText());
+                                 ++found;
+                             };
+                             hooks.unreadable = [&own](int address, const std::string& why) {
+                                 std::fprintf(stderr, "vantorctl find: %s address %d %s\n", own.line().portPath.c_str(),
+                                              address, why.c_str());
+                             };
+                             LineWalk(own.document(), own.line()).walk(range.from, range.to, hooks);
                              if (!found)
                                  std::fprintf(stderr, "vantorctl find: no module answered on %s at %d .. %d\n",
                                               own.line().portPath.c_str(), range.from, range.to);

@@ -73,8 +73,11 @@ int runRestore(const Arguments& args) {
                          [&restore, &only, &choices](ModuleSession& own, const Emit& emit) {
                              ProgressLine progress;
                              LineWalk walk(own.document(), own.line());
-                             return RestoreLine(walk, restore.folder, restore.manifest, only, choices,
-                                                terminalHooks(progress, emit));
+                             const bool restored = RestoreLine(walk, restore.folder, restore.manifest, only, choices,
+                                                               terminalHooks(progress, emit));
+                             if (!walk.lost().empty())
+                                 std::fprintf(stderr, "vantorctl restore: %s\n", walk.lost().c_str());
+                             return restored;
                          }});
     return runLines(session, tasks) ? 0 : 1;
 }

@@ -26,6 +26,13 @@ void LineAudit::found(const FoundModule& module) {
     compare(module, backup);
 }
 
+void LineAudit::unreadable(int address, const std::string& why) {
+    missingBefore(address);
+    seen_.insert(address);
+    const auto listed = listed_.find(address);
+    drifted(address, listed == listed_.end() ? "?" : listed->second->modelText, why);
+}
+
 void LineAudit::finish() { missingBefore(kHighestAddress + 1); }
 
 void LineAudit::missingBefore(int address) {

@@ -37,6 +37,8 @@ public:
     // A module the walk found (the link talks to it); the listed ones before it that the
     // walk did not find are missing.
     void found(const FoundModule& module);
+    // An address where what answered cannot be read (`why`): a drift of its own.
+    void unreadable(int address, const std::string& why);
     // The end of a whole walk: the listed modules after the last one found are missing.
     void finish();
     bool anyDrift() const { return drift_; }

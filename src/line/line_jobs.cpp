@@ -14,8 +14,9 @@ namespace vantor {
 
 namespace {
 
-WalkHooks walkHooks(const JobHooks& hooks, std::function<void(const FoundModule&)> found) {
-    return {hooks.progress, hooks.stopped, std::move(found)};
+WalkHooks walkHooks(const JobHooks& hooks, std::function<void(const FoundModule&)> found,
+                    std::function<void(int address, const std::string& why)> unreadable) {
+    return {hooks.progress, hooks.stopped, std::move(found), std::move(unreadable)};
 }
 
 bool stopped(const JobHooks& hooks) { return hooks.stopped && hooks.stopped(); }
@@ -39,13 +40,21 @@ bool BackUpLine(LineWalk& walk, int from, int to, const std::filesystem::path& f
         return problem.empty();
     };
     if (!saveManifest()) return false;
-    walk.walk(from, to, walkHooks(hooks, [&](const FoundModule& found) {
-                  if (stopped(hooks) || !problem.empty()) return;  // no new document once stopped
-                  const ManifestModule& entry =
-                      manifest.modules.emplace_back(BackUpModule(walk.document(), found, folder));
-                  hooks.report(entry.address, entry.modelText, entry.result);
-                  saveManifest();
-              }));
+    const auto listed = [&](const ManifestModule& entry) {
+        hooks.report(entry.address, entry.modelText, entry.result);
+        saveManifest();
+    };
+    walk.walk(from, to,
+              walkHooks(
+                  hooks,
+                  [&](const FoundModule& found) {
+                      if (stopped(hooks) || !problem.empty()) return;  // no new document once stopped
+                      listed(manifest.modules.emplace_back(BackUpModule(walk.document(), found, folder)));
+                  },
+                  [&](int address, const std::string& why) {
+                      if (problem.empty()) listed(manifest.modules.emplace_back(UnreadableModule(address, why)));
+                  }));
+    if (problem.empty()) problem = walk.lost();
     return !manifest.modules.empty() && problem.empty() && !stopped(hooks) &&
            std::all_of(manifest.modules.begin(), manifest.modules.end(),
                        [](const ManifestModule& module) { return module.saved; });
@@ -59,8 +68,11 @@ bool AuditLine(LineWalk& walk, const std::filesystem::path& folder, const LineMa
                                           : finding.what);
     });
     walk.walk(manifest.from, manifest.to,
-              walkHooks(hooks, [&audit](const FoundModule& module) { audit.found(module); }));
-    if (stopped(hooks)) return false;
+              walkHooks(
+                  hooks, [&audit](const FoundModule& module) { audit.found(module); },
+                  [&audit](int address, const std::string& why) { audit.unreadable(address, why); }));
+    // Unless the walk went to its end, the modules after it are not missing: unknown.
+    if (stopped(hooks) || !walk.lost().empty()) return false;
     audit.finish();
     return !audit.anyDrift();
 }
@@ -82,7 +94,8 @@ bool RestoreLine(LineWalk& walk, const std::filesystem::path& folder, const Line
             hooks.report(backup.address, found->modelText(), outcome.result);
             all = all && outcome.restored;
         } else {
-            hooks.report(backup.address, backup.modelText, "missing from the line");
+            hooks.report(backup.address, backup.modelText, walk.absence());
+            if (!walk.lost().empty()) return false;
             all = false;
         }
     }

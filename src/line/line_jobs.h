@@ -30,6 +30,9 @@ struct JobHooks {
 bool BackUpLine(LineWalk& walk, int from, int to, const std::filesystem::path& folder, const JobHooks& hooks,
                 std::string& problem);
 
+// A job on a line that is lost on the way (LineWalk::lost) ends there and returns
+// false; a backup tells it in `problem`.
+
 // Walks the addresses the backup walked; true when nothing drifted.
 bool AuditLine(LineWalk& walk, const std::filesystem::path& folder, const LineManifest& manifest,
                const JobHooks& hooks);

@@ -4,6 +4,25 @@
 
 namespace vantor {
 
+namespace {
+
+// Characters came back that make no reply, as when two modules answer at once. A
+// module's error reply ("n.Err") is none: a module answers it at the addresses it
+// covers beside its own.
+bool garbled(ExchangeOutcome outcome) {
+    switch (outcome) {
+    case ExchangeOutcome::LineErrors:
+    case ExchangeOutcome::LostHeader:
+    case ExchangeOutcome::ChecksumError:
+    case ExchangeOutcome::OtherHash:
+    case ExchangeOutcome::OtherRequest:
+    case ExchangeOutcome::NotDecoded: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 std::string FoundModule::modelText() const {
     return model == kNoModel ? "unknown (" + name + ")" : modelDisplayName(model);
 }
@@ -46,7 +65,14 @@ std::optional<FoundModule> LineWalk::probe(int address) {
     frames.timeoutAttempts = 1;
     const int probed = link.ExchangeParameter(1, &dev);
     frames.timeoutAttempts = kDefaultTimeoutAttempts;
-    if (probed != 0) return std::nullopt;
+    unreadable_.clear();
+    if (probed != 0) {
+        if (garbled(dev.outcome))
+            unreadable_ = "answers that cannot be read (two modules at one address?): " + dev.errorText;
+        if (dev.outcome == ExchangeOutcome::PortDisconnected || dev.outcome == ExchangeOutcome::PortUnusable)
+            lost_ = "the line is gone: " + (dev.errorText.empty() ? link.PortFailureText() : dev.errorText);
+        return std::nullopt;
+    }
 
     Device& device = document_.device();
     device.catalogueFixed = false;
@@ -59,15 +85,25 @@ std::optional<FoundModule> LineWalk::probe(int address) {
     return found;
 }
 
+std::string LineWalk::absence() const {
+    if (!lost_.empty()) return lost_;
+    return unreadable_.empty() ? "missing from the line" : unreadable_;
+}
+
 void LineWalk::walk(int from, int to, const WalkHooks& hooks) {
-    for (int address = from; address <= to; ++address) {
+    for (int address = from; address <= to && lost_.empty(); ++address) {
         if (hooks.stopped && hooks.stopped()) return;
         if (hooks.progress) hooks.progress(address, address - from + 1, to - from + 1);
-        if (const std::optional<FoundModule> found = probe(address); found && hooks.found) hooks.found(*found);
+        if (const std::optional<FoundModule> found = probe(address)) {
+            if (hooks.found) hooks.found(*found);
+        } else if (!unreadable_.empty() && hooks.unreadable) {
+            hooks.unreadable(address, unreadable_);
+        }
     }
 }
 
 bool LineWalk::reach(const LineSettings& settings) {
+    lost_.clear();
     current_ = settings;
     reopened_ = true;
     document_.link().frames().baseAddress = settings.address;

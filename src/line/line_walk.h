@@ -31,6 +31,8 @@ struct WalkHooks {
     std::function<void(int address, int done, int total)> progress;  // before each address
     std::function<bool()> stopped;                                   // asked before each address
     std::function<void(const FoundModule&)> found;                   // at once: the link then talks to it
+    // An address where something answered that cannot be read; why.
+    std::function<void(int address, const std::string& why)> unreadable;
 };
 
 // Holds the document's link on `line` (the address changing as the walk goes) for its
@@ -49,9 +51,16 @@ public:
     const LineSettings& line() const { return line_; }
 
     // The module at `address`, which the link then talks to (its model is the
-    // document's); none when it is silent.
+    // document's); none when it is silent, or when what answered cannot be read.
     std::optional<FoundModule> probe(int address);
-    // Probes `from` .. `to` until `hooks.stopped` says so.
+    // After a probe that found none: "missing from the line" for a silent address,
+    // why what answered cannot be read (replies garbled, as by two modules at one
+    // address), or that the line is gone.
+    std::string absence() const;
+    // Why the line cannot be asked any more (the port vanished or cannot be used): a
+    // walk ends there. Empty while the line holds.
+    const std::string& lost() const { return lost_; }
+    // Probes `from` .. `to` until `hooks.stopped` says so or the line is lost.
     void walk(int from, int to, const WalkHooks& hooks);
     // Talks at `settings` from now on (a module that applied new network settings), or
     // at the walk's own line again; false when the port cannot be opened with them.
@@ -68,6 +77,8 @@ private:
     bool previousCatalogueFixed_;
     FirmwareVersion previousFirmware_;
     bool reopened_ = false;
+    std::string unreadable_;
+    std::string lost_;
 };
 
 }  // namespace vantor

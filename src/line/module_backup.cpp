@@ -36,6 +36,10 @@ std::string ReadFoundModule(CPlimoDoc& document, const FoundModule& found) {
     return {};
 }
 
+ManifestModule UnreadableModule(int address, const std::string& why) {
+    return {address, kNoModel, "?", "", "", {}, false, why};
+}
+
 ManifestModule BackUpModule(CPlimoDoc& document, const FoundModule& found, const std::filesystem::path& folder) {
     ManifestModule entry{found.address, found.model, found.modelText(), found.firmwareText(), {}, {}, false, {}};
     entry.result = ReadFoundModule(document, found);

@@ -18,6 +18,9 @@ std::string ReadFoundModule(CPlimoDoc& document, const FoundModule& found);
 // is unknown, or the read fails.
 std::string ReadNetworkName(CPlimoDoc& document, const FoundModule& found);
 
+// The manifest entry of an address where what answered cannot be read (`why`).
+ManifestModule UnreadableModule(int address, const std::string& why);
+
 // The found module read and saved into `folder`; the manifest entry tells how it went.
 ManifestModule BackUpModule(CPlimoDoc& document, const FoundModule& found, const std::filesystem::path& folder);
 

@@ -38,6 +38,15 @@ std::string describe(const LineSettings& line) {
            std::to_string(line.stopBits);
 }
 
+// Two replies sent at once: where either driver pulls the line to 0 it is 0 (the idle
+// level is 1), and the longer one goes on alone.
+std::string collided(const std::string& first, const std::string& second) {
+    std::string line = first.size() >= second.size() ? first : second;
+    for (std::size_t i = 0; i < std::min(first.size(), second.size()); ++i)
+        line[i] = static_cast<char>(first[i] & second[i]);
+    return line;
+}
+
 }  // namespace
 
 std::string LineServer::lineGone() const { return FormatText(Text("IDS_PORT_DISCONNECTED"), terminal_.path()); }
@@ -79,22 +88,41 @@ void LineServer::received(const std::string& bytes, Clock::time_point now) {
     if (std::none_of(modules_.begin(), modules_.end(), [](const ModuleLine* m) { return m->inFrame(); }))
         frameStart_ = now;
     // Every module takes the frames off the line; the log tells each frame once.
+    struct Reply {
+        LineExchange exchange;
+        const ModuleLine* module;
+        std::string from;
+    };
+    std::vector<Reply> replies;
     bool logged = false;
     for (ModuleLine* module : modules_) {
         if (!hears(*module, bytes)) continue;
         const std::vector<LineExchange> exchanges = module->receive(bytes);
         for (const LineExchange& exchange : exchanges) {
             if (!logged) log_.write("<", exchange.received);
-            if (exchange.reply) schedule(exchange, *module, now);
+            if (!exchange.reply) continue;
+            // Two modules at one address answer the same request at once: on the wire
+            // the replies collide.
+            const auto same = std::find_if(replies.begin(), replies.end(), [&exchange](const Reply& reply) {
+                return reply.exchange.received == exchange.received;
+            });
+            if (same == replies.end()) {
+                replies.push_back({exchange, module, nameOf(*module)});
+            } else {
+                same->exchange.reply = collided(*same->exchange.reply, *exchange.reply);
+                same->from += " and " + nameOf(*module) + ", collided";
+            }
         }
         logged = logged || !exchanges.empty();
     }
+    for (const Reply& reply : replies) schedule(reply.exchange, *reply.module, reply.from, now);
 }
 
-void LineServer::schedule(const LineExchange& exchange, const ModuleLine& module, Clock::time_point now) {
+void LineServer::schedule(const LineExchange& exchange, const ModuleLine& module, const std::string& from,
+                          Clock::time_point now) {
     Outgoing outgoing;
     outgoing.characters = *exchange.reply;
-    outgoing.from = nameOf(module);
+    outgoing.from = from;
     outgoing.start = now;
     if (settings_.wireTime) {
         const auto perCharacter = characterTime(exchange.replySettings.line);

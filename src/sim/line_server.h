@@ -45,7 +45,9 @@ private:
     // Whether `module` hears the client: on a pseudo-terminal both must use the same
     // settings, or a real line would garble the characters.
     bool hears(ModuleLine& module, const std::string& bytes);
-    void schedule(const LineExchange& exchange, const ModuleLine& module, Clock::time_point now);
+    // `from` names who answered, on a line of several modules.
+    void schedule(const LineExchange& exchange, const ModuleLine& module, const std::string& from,
+                  Clock::time_point now);
     // Writes what is due; the time until more is due, or nothing when the queue is empty.
     std::optional<Clock::duration> flush(Clock::time_point now, std::string& error);
     // New settings hold once the replies sent with the old ones have left.

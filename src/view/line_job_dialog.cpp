@@ -86,6 +86,7 @@ void LineJobDialog::run(const LineSettings& line) {
                 emit reported(address, qText(model), qText(what));
             };
             allWell = work_(walk, hooks, note);
+            if (note.empty()) note = walk.lost();
         }
     }
     document.link().CloseLine();

@@ -38,7 +38,7 @@ constexpr int kStateColumn = int(std::size(kColumnTitles)) - 1;
 // The module at `address` for a job on one module; a silent one is reported missing.
 std::optional<FoundModule> moduleAt(LineWalk& walk, int address, const JobHooks& hooks) {
     std::optional<FoundModule> found = walk.probe(address);
-    if (!found) hooks.report(address, "", "missing from the line");
+    if (!found) hooks.report(address, "", walk.absence());
     return found;
 }
 

@@ -124,6 +124,44 @@ TEST_F(LineBackup, AnInterruptedBackupKeepsTheManifestOfWhatWasDone) {
     EXPECT_EQ(compared.out, "No difference found\n") << compared.err;
 }
 
+// The line vanishes during a backup (the port is gone): the backup ends there, says so
+// and fails, and the manifest keeps the module saved before.
+TEST_F(LineBackup, ALineThatVanishesEndsTheBackupWithTheReason) {
+    const std::string port = serve({"KQ-16@3"});
+    const std::string folder = path("gone");
+    test::BackgroundProgram backup("vantorctl", {"backup", "--port", port, "--from", "3", "--to", "255", folder},
+                                   true);
+    EXPECT_EQ(backup.readLine(), "3\tKQ-16\tsaved");
+    sim_->stop();
+    std::string last;
+    for (std::string line = backup.readLine(); !line.empty(); line = backup.readLine()) last = line;
+    EXPECT_TRUE(contains(last, "vantorctl backup: the line is gone: ")) << last;
+    EXPECT_EQ(backup.stop(), 1);
+    const std::string manifest = test::readWholeFile(folder + "/line.toml");
+    EXPECT_EQ(count(manifest, "[[module]]"), 1u) << manifest;
+    EXPECT_TRUE(contains(manifest, "saved = true")) << manifest;
+}
+
+// Two modules at one address answer together and their replies collide: that address
+// is reported as unreadable, never taken for a module, and the others are served.
+TEST_F(LineBackup, TwoModulesAtOneAddressAreToldAndTheOthersGoOn) {
+    const std::string port = serve({"KQ-16@3", "KQ-08@3", "KQ-01@9"});
+    const std::string unreadable = "3\t?\tanswers that cannot be read (two modules at one address?): ";
+    ProgramRun run = runProgram("vantorctl", {"backup", "--port", port, "--to", "12", path("pair")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(run.out.starts_with(unreadable)) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\n9\tKQ-01\tsaved\n")) << run.out;
+    EXPECT_EQ(filesIn(path("pair")), (std::vector<std::string>{"9-KQ-01.toml", "9-KQ-01.vantor", "line.toml"}));
+    EXPECT_TRUE(contains(test::readWholeFile(log_), "[from 3 KQ-16 and 3 KQ-08, collided]"));
+
+    const std::size_t before = requestCount();
+    run = runProgram("vantorctl", {"restore", "--changes", path("pair")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(run.out.starts_with(unreadable)) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\n9\tKQ-01\trestored, nothing differed\n")) << run.out;
+    EXPECT_TRUE(writesSince(before).empty());
+}
+
 // A backed-up line audited: a value changed in one module is the one drift, set back
 // there is none; a module of another model at an address, a module gone and one
 // added are each told.
