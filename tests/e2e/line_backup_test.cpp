@@ -129,8 +129,7 @@ TEST_F(LineBackup, AnInterruptedBackupKeepsTheManifestOfWhatWasDone) {
 TEST_F(LineBackup, ALineThatVanishesEndsTheBackupWithTheReason) {
     const std::string port = serve({"KQ-16@3"});
     const std::string folder = path("gone");
-    test::BackgroundProgram backup("vantorctl", {"backup", "--port", port, "--from", "3", "--to", "255", folder},
-                                   true);
+    test::BackgroundProgram backup("vantorctl", {"backup", "--port", port, "--from", "3", "--to", "255", folder}, true);
     EXPECT_EQ(backup.readLine(), "3\tKQ-16\tsaved");
     sim_->stop();
     std::string last;
