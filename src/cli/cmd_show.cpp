@@ -57,7 +57,7 @@ struct Entry {
 // "path / name[:index]" → what the file holds for it, in tree order.
 std::vector<std::pair<std::string, Entry>> entriesOf(const DescBranch& root) {
     std::vector<std::pair<std::string, Entry>> entries;
-    forEachParameter(root, [&](Parameter& p, const std::string& path) {
+    root.ForEachParameter([&](Parameter& p, const std::string& path) {
         const std::string changed = changedMark(p);
         entries.push_back(
             {(path.empty() ? "" : path + " / ") + p.Label(),

@@ -48,7 +48,7 @@ void printText(const DescBranch& branch, int depth, bool withMarks) {
 }
 
 void printTsv(const DescBranch& root, bool withMarks) {
-    forEachParameter(root, [&](Parameter& p, const std::string& path) {
+    root.ForEachParameter([&](Parameter& p, const std::string& path) {
         const std::string index = p.indexed ? std::to_string(p.dataIndex) : std::string();
         std::printf("%s\t%s\t%s\t%s\t%s", path.c_str(), p.name.c_str(), index.c_str(), p.valueText.c_str(),
                     p.errorText.c_str());

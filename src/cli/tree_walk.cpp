@@ -14,29 +14,15 @@ bool parseParameterRef(const std::string& text, ParameterRef& ref) {
     return index && !ref.name.empty();
 }
 
-namespace {
-
-void walk(const DescBranch& branch, const std::string& path,
-          const std::function<void(Parameter&, const std::string&)>& visit) {
-    branch.ForEachMember([&](Parameter& p) { visit(p, path); },
-                         [&](DescBranch& b) { walk(b, path.empty() ? b.name() : path + " / " + b.name(), visit); });
-}
-
-}  // namespace
-
-void forEachParameter(const DescBranch& root, const std::function<void(Parameter&, const std::string&)>& visit) {
-    walk(root, "", visit);
-}
-
 int parameterCount(const DescBranch& root) {
     int count = 0;
-    forEachParameter(root, [&](Parameter&, const std::string&) { ++count; });
+    root.ForEachParameter([&](Parameter&, const std::string&) { ++count; });
     return count;
 }
 
 Parameter* findParameter(const DescBranch& root, const ParameterRef& ref) {
     Parameter* found = nullptr;
-    forEachParameter(root, [&](Parameter& p, const std::string&) {
+    root.ForEachParameter([&](Parameter& p, const std::string&) {
         if (found || p.name != ref.name) return;
         if (ref.index < 0 || (p.indexed && p.dataIndex == ref.index)) found = &p;
     });

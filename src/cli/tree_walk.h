@@ -22,9 +22,6 @@ Parameter* findParameter(const DescBranch& root, const ParameterRef& ref);
 // The first branch (the root included) of that name, or null.
 DescBranch* findBranch(DescBranch& root, const std::string& name);
 
-// Every parameter in statement order with the titles of the branches below `root`
-// that hold it, joined by " / ".
-void forEachParameter(const DescBranch& root, const std::function<void(Parameter&, const std::string& path)>& visit);
 int parameterCount(const DescBranch& root);
 
 }  // namespace vantor::cli

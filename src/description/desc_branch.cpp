@@ -245,6 +245,16 @@ RowId DescBranch::InsertIntoView(const ViewInsertion& view, RowId parent) {
     return row;
 }
 
+void DescBranch::ForEachParameter(const std::function<void(Parameter&, const std::string& path)>& visit) const {
+    const std::function<void(const DescBranch&, const std::string&)> walk = [&](const DescBranch& branch,
+                                                                                const std::string& path) {
+        branch.ForEachMember(
+            [&](Parameter& p) { visit(p, path); },
+            [&](DescBranch& sub) { walk(sub, path.empty() ? sub.name() : path + " / " + sub.name()); });
+    };
+    walk(*this, "");
+}
+
 void DescBranch::ForEachMember(const std::function<void(Parameter&)>& onParameter,
                                const std::function<void(DescBranch&)>& onBranch) const {
     std::size_t nextParameter = 0, nextBranch = 0;

@@ -88,6 +88,9 @@ public:
     // Visits the built parameters and the sub-branches in statement order.
     void ForEachMember(const std::function<void(Parameter&)>& onParameter,
                        const std::function<void(DescBranch&)>& onBranch) const;
+    // Every parameter of the tree below, in statement order, with the titles of the
+    // branches below this one that hold it, joined by " / " (empty for its own).
+    void ForEachParameter(const std::function<void(Parameter&, const std::string& path)>& visit) const;
 
 private:
     // The branch's own parameters, then every sub-branch, counts added up.

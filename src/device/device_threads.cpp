@@ -11,15 +11,6 @@
 
 namespace vantor {
 
-namespace {
-
-void collectParameters(const DescBranch& branch, std::vector<Parameter*>& out) {
-    branch.ForEachMember([&](Parameter& parameter) { out.push_back(&parameter); },
-                         [&](DescBranch& sub) { collectParameters(sub, out); });
-}
-
-}  // namespace
-
 Device::Device(ParameterLink& link) : link_(link) {}
 
 Device::~Device() { StopThreads(); }
@@ -70,7 +61,8 @@ int Device::StartScanThread(const DescBranch& scanners, SampleSink sink) {
     std::lock_guard lock(threadsMutex_);
     if (sampling_) return 0;
     std::vector<Parameter*> parameters;
-    collectParameters(scanners, parameters);
+    scanners.ForEachParameter(
+        [&parameters](Parameter& parameter, const std::string&) { parameters.push_back(&parameter); });
     try {
         sampling_ = std::make_unique<SamplingThread>(link_, std::move(parameters), std::move(sink));
     } catch (const std::system_error&) {

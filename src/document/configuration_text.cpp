@@ -46,8 +46,7 @@ std::string tableName(const Path& path) {
 // A key asks for a write: only a value the module would be sent gets one.
 bool writable(const Parameter& p) {
     Bytes data;
-    return p.userEditable && !(p.hasAttributes && !p.editable) && p.valueText != Text("IDS_NODATA") &&
-           p.ConvertToData(p.valueText, data) == kConvertOk;
+    return p.Writable() && p.ConvertToData(p.valueText, data) == kConvertOk;
 }
 
 std::string padded(std::string line) {

@@ -84,15 +84,11 @@ void FrameTrace::learnNames() const {
     if (namesLearnt_ && namesOf_ == description_.rootBranch) return;
     names_.clear();
     // The built trees know each parameter's codec type and whether it is indexed.
-    const std::function<void(const DescBranch&)> learnBranch = [&](const DescBranch& branch) {
-        branch.ForEachMember(
-            [&](Parameter& p) {
-                names_.emplace(hash_name(p.name), Described{p.name, p.type, p.indexed != 0});
-            },
-            [&](DescBranch& sub) { learnBranch(sub); });
-    };
     for (const DescBranch* tree : {description_.rootBranch, description_.scannersBranch})
-        if (tree) learnBranch(*tree);
+        if (tree)
+            tree->ForEachParameter([&](Parameter& p, const std::string&) {
+                names_.emplace(hash_name(p.name), Described{p.name, p.type, p.indexed != 0});
+            });
     for (const DescParameter& entry : description_.descriptionParameters) {
         const std::string name = !entry.name.empty() && entry.name.front() == '!' ? entry.name.substr(1) : entry.name;
         names_.emplace(hash_name(name), Described{name, "", false});

@@ -12,8 +12,8 @@ bool TakesPart(const Parameter& parameter, int mode) {
 
 int CountParticipants(const DescBranch& branch, int mode) {
     int count = 0;
-    branch.ForEachMember([&](Parameter& parameter) { count += TakesPart(parameter, mode) ? 1 : 0; },
-                         [&](DescBranch& sub) { count += CountParticipants(sub, mode); });
+    branch.ForEachParameter(
+        [&](Parameter& parameter, const std::string&) { count += TakesPart(parameter, mode) ? 1 : 0; });
     return count;
 }
 

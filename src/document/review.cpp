@@ -19,15 +19,6 @@ struct ModuleSide {
     bool readOnly = false;  // the module's attributes say so
 };
 
-using Visit = std::function<void(Parameter&, const std::string& path)>;
-
-void walk(const DescBranch& branch, const std::string& path, const Visit& visit) {
-    branch.ForEachMember([&](Parameter& p) { visit(p, path); },
-                         [&](DescBranch& b) { walk(b, path.empty() ? b.name() : path + " / " + b.name(), visit); });
-}
-
-void forEachParameter(const DescBranch& root, const Visit& visit) { walk(root, "", visit); }
-
 std::string ownerWord(bool manufacturerOwned) { return Text(manufacturerOwned ? "IDS_STRING158" : "IDS_STRING159"); }
 
 ReviewRow rowOf(Parameter& p, const std::string& path, const ModuleSide& module) {
@@ -82,7 +73,7 @@ bool ModuleReview::Compare() {
     link.onDifference = std::move(documentHandler);
     if (!ran) return false;
 
-    forEachParameter(*document_.rootBranch(), [&](Parameter& p, const std::string& path) {
+    document_.rootBranch()->ForEachParameter([&](Parameter& p, const std::string& path) {
         if (const auto found = differences.find(&p); found != differences.end())
             rows_.push_back(rowOf(p, path, found->second));
     });
@@ -103,7 +94,7 @@ bool WriteOnly(CPlimoDoc& document, const std::vector<Parameter*>& parameters) {
     DescBranch* root = document.rootBranch();
     if (!root) return false;
     std::map<Parameter*, Marks> kept;
-    forEachParameter(*root, [&](Parameter& p, const std::string&) { kept[&p] = takeMarks(p); });
+    root->ForEachParameter([&](Parameter& p, const std::string&) { kept[&p] = takeMarks(p); });
     // A write clears the error text when it starts: one the task never reaches keeps
     // this note.
     const std::string notWritten = TextByKey("IDS_REVIEW_NOT_WRITTEN");

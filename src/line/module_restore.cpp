@@ -25,14 +25,6 @@ bool isNetworkSetting(const CPlimoDoc& document, const Parameter& p) {
            std::find(kNetworkSettings.begin(), kNetworkSettings.end(), p.name) != kNetworkSettings.end();
 }
 
-bool writable(const Parameter& p) {
-    return p.userEditable && !(p.hasAttributes && !p.editable) && p.valueText != Text("IDS_NODATA");
-}
-
-void forEachParameter(const DescBranch& branch, const std::function<void(Parameter&)>& visit) {
-    branch.ForEachMember(visit, [&visit](DescBranch& sub) { forEachParameter(sub, visit); });
-}
-
 // What goes to the module, the network settings apart.
 struct Writes {
     std::vector<Parameter*> settings, network;
@@ -46,8 +38,8 @@ std::optional<Writes> chooseWrites(CPlimoDoc& document, bool changesOnly) {
         (isNetworkSetting(document, *p) ? writes.network : writes.settings).push_back(p);
     };
     if (!changesOnly) {
-        forEachParameter(*document.rootBranch(), [&](Parameter& p) {
-            if (writable(p)) take(&p);
+        document.rootBranch()->ForEachParameter([&](Parameter& p, const std::string&) {
+            if (p.Writable()) take(&p);
         });
         return writes;
     }

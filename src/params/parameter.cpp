@@ -40,6 +40,10 @@ void Parameter::SetError(std::string text, const ExchangeEnd& end) {
     outcomeCode = end.code;
 }
 
+bool Parameter::Writable() const {
+    return userEditable && !(hasAttributes && !editable) && valueText != Text("IDS_NODATA");
+}
+
 void Parameter::TakeError(const Parameter& other) { SetError(other.errorText, {other.outcome, other.outcomeCode}); }
 
 void Parameter::ReadAttributeByte(std::uint8_t attributes) {

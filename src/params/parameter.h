@@ -72,6 +72,9 @@ public:
     std::string TypeDescription() const;
     std::string EditableText() const;
     std::string OwnerText() const;
+    // A value to send the module: the person may edit it, the module's attributes do
+    // not refuse it, and it holds one ("no data" is none).
+    bool Writable() const;
     // "NAME", or "NAME:INDEX" for an indexed parameter: how reports and texts name it.
     std::string Label() const { return indexed ? name + ":" + std::to_string(dataIndex) : name; }
     ParameterRow Row(bool showIndexes) const;
