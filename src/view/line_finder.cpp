@@ -37,7 +37,11 @@ void LineFinder::run(const LineSettings& line, int from, int to) {
             named.networkName = ReadNetworkName(document, module);
             emit found(named);
         };
+        hooks.unreadable = [this](int address, const std::string& why) {
+            emit unreadable(address, QString::fromStdString(why));
+        };
         if (portFailure.isEmpty()) walk.walk(from, to, hooks);
+        if (portFailure.isEmpty()) portFailure = QString::fromStdString(walk.lost());
         if (!stopping_) stoppedAt = -1;
     }
     document.link().CloseLine();

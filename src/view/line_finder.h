@@ -30,8 +30,10 @@ public:
 signals:
     void asking(int address, int done, int total);
     void found(const vantor::FoundModule& module);
+    // What answered at `address` cannot be read.
+    void unreadable(int address, const QString& why);
     // The walk has ended; `stoppedAt` is the address it stopped before, -1 when whole;
-    // `portFailure` tells why it did not start.
+    // `portFailure` tells why it did not start, or that the line was lost on the way.
     void finished(int stoppedAt, const QString& portFailure);
 
 private:

@@ -179,6 +179,9 @@ void LinePanel::findModules() {
         progress.setLabelText(qText(FormatTextArgs(Text("IDS_LINE_ASKING"), address)));
     });
     connect(&finder, &LineFinder::found, this, [this](const FoundModule& module) { modules_->add(module); });
+    QStringList unreadable;
+    connect(&finder, &LineFinder::unreadable, this,
+            [&unreadable](int address, const QString& why) { unreadable << QString("%1: %2").arg(address).arg(why); });
     connect(&finder, &LineFinder::finished, &loop, [&](int at, const QString& failure) {
         stoppedAt = at;
         portFailure = failure;
@@ -189,12 +192,14 @@ void LinePanel::findModules() {
     progress.reset();
 
     const int found = int(modules_->modules().size());
+    QStringList state;
     if (!portFailure.isEmpty())
-        state_->setText(portFailure);
+        state << portFailure;
     else if (stoppedAt >= 0)
-        state_->setText(qText(FormatTextArgs(Text("IDS_LINE_CANCELLED"), stoppedAt, found)));
-    else if (found == 0)
-        state_->setText(qText(FormatTextArgs(Text("IDS_LINE_NONE_FOUND"), from, to)));
+        state << qText(FormatTextArgs(Text("IDS_LINE_CANCELLED"), stoppedAt, found));
+    else if (found == 0 && unreadable.isEmpty())
+        state << qText(FormatTextArgs(Text("IDS_LINE_NONE_FOUND"), from, to));
+    state_->setText((state + unreadable).join('\n'));
     if (found > 0) table_->selectRow(0);
     // The module the document already holds, when the walk met it.
     const int documentAddress = document_.networkSettings().lineSettings().address;
