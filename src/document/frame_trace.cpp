@@ -58,6 +58,7 @@ std::string escapedCharacters(const std::string& characters) {
 std::string outcomeText(const FrameRecord& record) {
     switch (record.outcome) {
     case FrameOutcome::Ok: return record.direction == FrameDirection::Sent ? "" : Text("IDS_TRACE_OK");
+    case FrameOutcome::Echo: return Text("IDS_TRACE_ECHO_SKIPPED");
     case FrameOutcome::LineError: return Text("IDS_TRACE_LINE_ERROR");
     case FrameOutcome::Disconnected: return Text("IDS_TRACE_DISCONNECTED");
     case FrameOutcome::Failed: return Text("IDS_STRING224");
@@ -71,6 +72,7 @@ std::string outcomeText(const FrameRecord& record) {
 }
 
 std::string kindText(const FrameRecord& record) {
+    if (record.outcome == FrameOutcome::Echo) return Text("IDS_TRACE_ECHO");
     if (record.direction == FrameDirection::Received) return Text("IDS_TRACE_REPLY");
     return Text(record.frame->requestBit ? "IDS_TRACE_READ" : "IDS_TRACE_WRITE");
 }

@@ -119,7 +119,7 @@ ExchangeEnd DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::spa
     }
     const RequestSignature signature = RequestSignature::of(fields, echoedBytes);
     const auto attempt = [&](std::string& received) {
-        int status = line.Transact(*request, received);
+        int status = skipEcho(line, *request, fields.requestBit, received, line.Transact(*request, received));
         while (status == kTransactDone && isLateReply(received, signature)) status = line.Listen(received);
         return status;
     };
@@ -154,6 +154,14 @@ ExchangeEnd DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::spa
     // Under the request's hash, but from another address or for another index: never
     // taken as this request's value.
     return {frame.hash == hash ? ExchangeOutcome::OtherRequest : ExchangeOutcome::OtherHash};
+}
+
+int DeviceIO::skipEcho(LineTransport& line, const std::string& request, bool read, std::string& received,
+                       int status) {
+    if (status != kTransactDone) return status;
+    const bool copy = received == request;
+    if (read) lineEchoes_ = copy;
+    return copy && lineEchoes_ ? line.Listen(received) : status;
 }
 
 bool DeviceIO::isLateReply(const std::string& reply, const RequestSignature& current) const {
@@ -197,7 +205,10 @@ int DeviceIO::ExchangeForeign(std::span<const std::uint8_t> bytes, std::vector<s
     std::optional<TappedLine> tapped;
     std::string reply;
     LineTransport& line = exchangeLine(tapped, false, 8);
-    const auto attempt = [&](std::string& received) { return line.Transact(request, received); };
+    // Foreign replies may equal their request: the native reads tell whether the line echoes.
+    const auto attempt = [&](std::string& received) {
+        return skipEcho(line, request, false, received, line.Transact(request, received));
+    };
     const RetryRules rules{kDefaultTimeoutAttempts, false, 1};
     switch (transactWithRetries(attempt, rules, reply, [](const std::string&) {})) {
     case LineOutcome::Disconnected: return kForeignConnection;

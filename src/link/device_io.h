@@ -80,6 +80,14 @@ private:
     // The transport of one exchange: seen through the tap, held in `tapped`, while one
     // is installed.
     LineTransport& exchangeLine(std::optional<TappedLine>& tapped, bool native, int frameAddressLength);
+    // An adapter that hears its own transmission (a two-wire converter without echo
+    // suppression) hands the request back before the reply: such a copy is skipped and
+    // the reply awaited within the same response time-out. A read's reply never equals
+    // its request, so every read tells whether the line echoes (the first exchange of
+    // a connection is the identification's read); a write's reply does, so on an
+    // echoing line its first copy is the echo. `status` is the Transact's; returns the
+    // status of what `received` then holds.
+    int skipEcho(LineTransport& line, const std::string& request, bool read, std::string& received, int status);
     // A well-formed reply that does not answer `current` but one of the requests sent
     // before it: a module or converter that answered late.
     bool isLateReply(const std::string& reply, const RequestSignature& current) const;
@@ -91,6 +99,7 @@ private:
     // The last requests sent, whose late replies may still come (under the frame lock).
     static constexpr std::size_t kRememberedRequests = 16;
     std::deque<RequestSignature> earlierRequests_;
+    bool lineEchoes_ = false;  // as the last read found it (under the frame lock)
 };
 
 }  // namespace vantor

@@ -40,9 +40,13 @@ FrameRecord TappedLine::record(FrameDirection direction, std::string_view charac
     return record;
 }
 
+TappedLine::~TappedLine() { releaseCopy(false); }
+
 int TappedLine::Transact(std::string_view request, std::string& reply) {
+    releaseCopy(false);
     const FrameRecord sent = record(FrameDirection::Sent, request);
     lastSent_ = sent.frame;
+    lastRequest_ = request;
     tap_.onFrame(sent);
     const int status = line_.Transact(request, reply);
     tapReply(status, reply);
@@ -50,13 +54,25 @@ int TappedLine::Transact(std::string_view request, std::string& reply) {
 }
 
 int TappedLine::Listen(std::string& reply) {
+    releaseCopy(true);
     const int status = line_.Listen(reply);
     tapReply(status, reply);
     return status;
 }
 
+void TappedLine::releaseCopy(bool echo) {
+    if (!copy_) return;
+    if (echo) copy_->outcome = FrameOutcome::Echo;
+    tap_.onFrame(*copy_);
+    copy_.reset();
+}
+
 void TappedLine::tapReply(int status, const std::string& reply) {
     FrameRecord received = record(FrameDirection::Received, status == kTransactDone ? std::string_view(reply) : "");
+    if (status == kTransactDone && reply == lastRequest_) {
+        copy_ = std::move(received);
+        return;
+    }
     if (status != kTransactDone)
         received.outcome = outcomeOfStatus(status);
     else if (received.outcome == FrameOutcome::Ok && received.frame && lastSent_ &&

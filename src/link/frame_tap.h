@@ -27,6 +27,7 @@ enum class FrameOutcome {
     ChecksumError,  // a frame whose length or checksum does not hold
     DeviceError,    // an "n.Err" reply; the code is its first data byte
     OtherHash,      // a reply under neither the request's hash nor "n.Err"
+    Echo,           // the request handed back by an adapter that hears itself: skipped
 };
 
 // The fields of a native frame that parsed.
@@ -53,25 +54,33 @@ public:
 };
 
 // The line of one exchange seen through a tap: every Transact becomes a record of the
-// request and one of the reply, every Listen a record of the reply. Made only while a
-// tap is installed.
+// request and one of the reply, every Listen a record of the reply. A reply equal to
+// the request is held back until the link shows what it was: an echo when the link
+// listens on for the reply, else the reply. Made only while a tap is installed.
 class TappedLine : public LineTransport {
 public:
     // `native`: the frames are of the module protocol and parsed with `addressLength`.
     TappedLine(LineTransport& line, FrameTap& tap, bool native, int addressLength)
         : line_(line), tap_(tap), native_(native), addressLength_(addressLength) {}
+    ~TappedLine() override;
+    TappedLine(const TappedLine&) = delete;
+    TappedLine& operator=(const TappedLine&) = delete;
     int Transact(std::string_view request, std::string& reply) override;
     int Listen(std::string& reply) override;
 
 private:
     FrameRecord record(FrameDirection direction, std::string_view characters) const;
     void tapReply(int status, const std::string& reply);
+    // The held copy of the request, as `outcome` when it was an echo.
+    void releaseCopy(bool echo);
 
     LineTransport& line_;
     FrameTap& tap_;
     bool native_;
     int addressLength_;
     std::optional<TappedFrame> lastSent_;
+    std::string lastRequest_;
+    std::optional<FrameRecord> copy_;
 };
 
 }  // namespace vantor

@@ -177,6 +177,40 @@ TEST_F(ExchangeOverPty, TheOwnReplyAfterALateOneIsTakenInTheSameWait) {
     peer.stop();
 }
 
+// An adapter that hears itself hands every request back before the reply. A read skips
+// the copy; once a read has shown that the line echoes, a write's copy (equal to the
+// module's reply) is skipped too, so that a refusal behind it is seen. Without echo, a
+// write's reply is taken at once.
+TEST_F(ExchangeOverPty, TheAdaptersEchoIsSkippedAndAWritesReplyStillTaken) {
+    bool echoes = true;
+    std::string refusal;  // the module's answer to a write, when not the write itself
+    serve([&](const std::string& request) {
+        ReceivedFrame frame;
+        if (ParseFrame(request, frame) != FrameCheck::Ok) return std::string();
+        const std::string reply =
+            frame.requestBit() ? indexedReply(request) : (refusal.empty() ? request : refusal);
+        return (echoes ? request : std::string()) + reply;
+    });
+    const Bytes value{0x00, 0x10};
+    const auto write = [&] {
+        Bytes data;
+        return device.ExchangeFrame(0, kAddr, value, data).outcome;
+    };
+    for (const bool echo : {true, false}) {
+        SCOPED_TRACE(echo ? "echoing line" : "line without echo");
+        echoes = echo;
+        Bytes data;
+        std::string error;
+        EXPECT_TRUE(readIndex(device, 3, data, error)) << error;
+        EXPECT_EQ(data, (Bytes{103, 0, 3}));
+        refusal.clear();
+        EXPECT_EQ(write(), ExchangeOutcome::Success);
+        refusal = replyFrame(kHashDeviceError, {5});
+        EXPECT_EQ(write(), ExchangeOutcome::DeviceError);
+    }
+    peer.stop();
+}
+
 TEST_F(ExchangeOverPty, ForeignRequestsOnTheLine) {
     const struct {
         ProtocolMode mode;
