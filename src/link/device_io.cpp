@@ -156,8 +156,7 @@ ExchangeEnd DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::spa
     return {frame.hash == hash ? ExchangeOutcome::OtherRequest : ExchangeOutcome::OtherHash};
 }
 
-int DeviceIO::skipEcho(LineTransport& line, const std::string& request, bool read, std::string& received,
-                       int status) {
+int DeviceIO::skipEcho(LineTransport& line, const std::string& request, bool read, std::string& received, int status) {
     if (status != kTransactDone) return status;
     const bool copy = received == request;
     if (read) lineEchoes_ = copy;
