@@ -158,9 +158,15 @@ ExchangeEnd DeviceIO::ExchangeFrame(int requestBit, std::uint16_t hash, std::spa
 
 int DeviceIO::skipEcho(LineTransport& line, const std::string& request, bool read, std::string& received, int status) {
     if (status != kTransactDone) return status;
-    const bool copy = received == request;
+    const std::string_view echo = EchoOf(request);
+    const bool copy = received == echo;
     if (read) lineEchoes_ = copy;
-    return copy && lineEchoes_ ? line.Listen(received) : status;
+    if (!copy || !lineEchoes_) return status;
+    // The rest of the echo (the line feed after a carriage return) comes before the reply.
+    const std::string_view rest = std::string_view(request).substr(echo.size());
+    status = line.Listen(received);
+    if (status == kTransactDone && received.starts_with(rest)) received.erase(0, rest.size());
+    return status;
 }
 
 bool DeviceIO::isLateReply(const std::string& reply, const RequestSignature& current) const {

@@ -69,7 +69,7 @@ void TappedLine::releaseCopy(bool echo) {
 
 void TappedLine::tapReply(int status, const std::string& reply) {
     FrameRecord received = record(FrameDirection::Received, status == kTransactDone ? std::string_view(reply) : "");
-    if (status == kTransactDone && reply == lastRequest_) {
+    if (status == kTransactDone && reply == EchoOf(lastRequest_)) {
         copy_ = std::move(received);
         return;
     }

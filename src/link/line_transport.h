@@ -18,6 +18,14 @@ enum TransactStatus : int {
     kTransactDisconnected = 4,
 };
 
+// What an adapter that hears its own transmission hands back first of `request`, as the
+// line delivers it for a reply: up to its first carriage return (the end character),
+// the whole request when it has none.
+inline std::string_view EchoOf(std::string_view request) {
+    const std::size_t end = request.find('\r');
+    return end == std::string_view::npos ? request : request.substr(0, end + 1);
+}
+
 class LineTransport {
 public:
     virtual ~LineTransport() = default;

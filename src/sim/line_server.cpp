@@ -179,7 +179,7 @@ std::optional<LineServer::Clock::duration> LineServer::flush(Clock::time_point n
             log_.write("!", "nobody reads the line, reply lost: " + head.characters);
         } else if (head.sent < head.characters.size()) {
             return head.start + head.perCharacter * static_cast<long long>(head.sent + 1) - now;
-        } else {
+        } else if (head.logged) {
             log_.write(">", head.characters, head.from);
         }
         queue_.pop_front();
@@ -187,11 +187,44 @@ std::optional<LineServer::Clock::duration> LineServer::flush(Clock::time_point n
     return std::nullopt;
 }
 
+LineServer::Clock::time_point LineServer::tick(Clock::time_point time, bool later) const {
+    if (settings_.latencyMs <= 0) return time;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(settings_.latencyMs));
+    const Clock::time_point before(period * (time.time_since_epoch() / period));
+    return later && before < time ? before + period : before;
+}
+
+void LineServer::arrived(std::string bytes, Clock::time_point now) {
+    if (settings_.echo) {
+        Outgoing echo;
+        echo.characters = bytes;
+        echo.start = now;
+        echo.logged = false;
+        queue_.push_back(std::move(echo));
+    }
+    incoming_.push_back({std::move(bytes), tick(now, true)});
+}
+
+std::optional<LineServer::Clock::duration> LineServer::passOn(Clock::time_point now) {
+    while (!incoming_.empty() && incoming_.front().due <= now) {
+        received(incoming_.front().characters, incoming_.front().due);
+        incoming_.pop_front();
+    }
+    if (incoming_.empty()) return std::nullopt;
+    return incoming_.front().due - now;
+}
+
 bool LineServer::run(int stopFd, std::string& error) {
     if (settings_.wireTime) keepCharacterTimes();
     for (;;) {
-        const auto wait = flush(Clock::now(), error);
+        const Clock::time_point now = Clock::now();
+        const auto untilIncoming = passOn(now);
+        // The client sees the characters the adapter has passed on by its last tick.
+        const Clock::time_point seen = tick(now, false);
+        auto wait = flush(seen, error);
         if (!error.empty()) return false;
+        if (wait) wait = tick(seen + *wait, true) - now;
+        if (untilIncoming && (!wait || *untilIncoming < *wait)) wait = untilIncoming;
         for (std::size_t module = 0; module < modules_.size() && queue_.empty(); ++module)
             if (!(modules_[module]->module().settings() == listening_[module])) settingsChanged(module);
         pollfd fds[2] = {{terminal_.fd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
@@ -218,7 +251,7 @@ bool LineServer::run(int stopFd, std::string& error) {
             char buffer[512];
             const ssize_t count = ::read(terminal_.fd(), buffer, sizeof buffer);
             if (count > 0) {
-                received(std::string(buffer, static_cast<std::size_t>(count)), Clock::now());
+                arrived(std::string(buffer, static_cast<std::size_t>(count)), Clock::now());
             } else if (count == 0 || isDisconnection(errno)) {
                 error = lineGone();
                 return false;

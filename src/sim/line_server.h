@@ -18,6 +18,9 @@ struct ServeSettings {
     bool wireTime = false;        // replies wait for the request to have arrived and go out char by char
     int turnaroundMs = 1;         // the module's pause between request and reply on a timed line
     bool pseudoTerminal = false;  // check the client's line settings against the module's
+    // The adapter between the client and the line:
+    bool echo = false;  // hands every character the client sends back, as a two-wire converter hears itself
+    int latencyMs = 0;  // passes characters on in chunks every so many ms, as a USB chip's latency timer does
 };
 
 class LineServer {
@@ -39,9 +42,21 @@ private:
         Clock::time_point start;
         std::chrono::nanoseconds perCharacter{0};  // zero: all at once
         std::string from;                          // who sent it, on a line of several modules
+        bool logged = true;                        // an adapter's echo is not the module's
+    };
+    struct Incoming {
+        std::string characters;
+        Clock::time_point due;  // when the adapter passes them on
     };
 
     void received(const std::string& bytes, Clock::time_point now);
+    // Characters read from the client, passed on at once or at the adapter's next tick.
+    void arrived(std::string bytes, Clock::time_point now);
+    // Hands what is due of `incoming_` to the modules; the time until more is due.
+    std::optional<Clock::duration> passOn(Clock::time_point now);
+    // The adapter's tick at or before `time` (`later`: at or after); `time` itself
+    // without a latency timer.
+    Clock::time_point tick(Clock::time_point time, bool later) const;
     // Whether `module` hears the client: on a pseudo-terminal both must use the same
     // settings, or a real line would garble the characters.
     bool hears(ModuleLine& module, const std::string& bytes);
@@ -64,6 +79,7 @@ private:
     FrameLog& log_;
     ServeSettings settings_;
     std::deque<Outgoing> queue_;
+    std::deque<Incoming> incoming_;
     Clock::time_point frameStart_;
 };
 

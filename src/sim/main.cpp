@@ -143,7 +143,8 @@ int serve(const Options& options) {
         std::printf("%s\n", name.c_str());
         std::fflush(stdout);
 
-        LineServer server(terminal, lines, log, {options.wireTime, options.turnaroundMs, options.pty});
+        LineServer server(terminal, lines, log,
+                          {options.wireTime, options.turnaroundMs, options.pty, options.echo, options.latencyMs});
         bool served = server.run(stopPipe[0], error);
         if (bridge && !bridge->failure().empty()) {
             served = false;

@@ -20,7 +20,8 @@ const char* const kUsage =
     "                  [--parity none|even|odd] [--data-bits N] [--stop-bits N]\n"
     "                  [--firmware MAJ.MIN] (--pty [--link PATH] | --device PATH|URL)\n"
     "                  [--listen tcp|rfc2217:PORT [--bind ADDR]]\n"
-    "                  [--wire-time] [--turnaround MS] [--foreign rtu|ascii|dcon]\n"
+    "                  [--wire-time] [--turnaround MS] [--echo] [--latency MS]\n"
+    "                  [--foreign rtu|ascii|dcon]\n"
     "                  [--fault SPEC[,SPEC...]]... [--seed N] [--state FILE] [--log FILE]\n"
     "                  [--dat FILE] [--calibration ITEM[,ITEM...]]...\n"
     "Serves one virtual module of the model on a pseudo-terminal (its path is the first\n"
@@ -43,6 +44,10 @@ const char* const kUsage =
     "                         line takes the rate and format the client sets\n"
     "  --bind ADDR            listen on ADDR instead of 127.0.0.1 (nothing listens on\n"
     "                         the network unless asked)\n"
+    "  --echo                 the adapter hands every request back before the reply, as\n"
+    "                         a two-wire converter without echo suppression does\n"
+    "  --latency MS           the adapter passes characters on, both ways, in chunks\n"
+    "                         every MS milliseconds, as a USB chip's latency timer does\n"
     "  --fault drop=P | badsum=P | badhash=P | garbage=P | nerr=P   (P from 0 to 1)\n"
     "          slow=MS | deaf-after=N\n"
     "  --calibration signal=PERCENT   the input signal the calibration sees, in % of the\n"
@@ -143,6 +148,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     text("--dat", options.descriptionFile);
     scanner.flag("--pty", [&] { options.pty = true; });
     scanner.flag("--wire-time", [&] { options.wireTime = true; });
+    scanner.flag("--echo", [&] { options.echo = true; });
+    scanner.number("--latency", 1, 1000, [&](int v) { options.latencyMs = v; });
     scanner.number("--turnaround", 0, 60000, [&](int v) { options.turnaroundMs = v; });
     scanner.value("--foreign", [&](const std::string& v) {
         options.foreign = parseForeignMode(v);

@@ -38,6 +38,8 @@ struct Options {
     std::optional<ListenSettings> listen;
     bool wireTime = false;
     int turnaroundMs = 1;
+    bool echo = false;
+    int latencyMs = 0;
     std::optional<ProtocolMode> foreign;
     FaultSettings faults;
     // The "--calibration" items, checked; they apply over the state file's.

@@ -246,7 +246,8 @@ void TrafficMonitor::drain() {
     std::vector<TrafficRow> added;
     added.reserve(records.size());
     for (const FrameRecord& record : records)
-        added.push_back({trace_->fields(record), record.outcome != FrameOutcome::Ok && record.outcome != FrameOutcome::Echo});
+        added.push_back(
+            {trace_->fields(record), record.outcome != FrameOutcome::Ok && record.outcome != FrameOutcome::Echo});
     const QScrollBar* scroll = table_->verticalScrollBar();
     const bool followingTheEnd = scroll->value() == scroll->maximum();
     rows_->append(std::move(added));

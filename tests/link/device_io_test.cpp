@@ -187,8 +187,7 @@ TEST_F(ExchangeOverPty, TheAdaptersEchoIsSkippedAndAWritesReplyStillTaken) {
     serve([&](const std::string& request) {
         ReceivedFrame frame;
         if (ParseFrame(request, frame) != FrameCheck::Ok) return std::string();
-        const std::string reply =
-            frame.requestBit() ? indexedReply(request) : (refusal.empty() ? request : refusal);
+        const std::string reply = frame.requestBit() ? indexedReply(request) : (refusal.empty() ? request : refusal);
         return (echoes ? request : std::string()) + reply;
     });
     const Bytes value{0x00, 0x10};
