@@ -6,7 +6,8 @@
 # module hears the first request) is measured apart and shown beside the whole wall
 # time: it is the program's, not the line's. Each row is the run with the median
 # exchange time of RUNS runs (default 3), as other work on the machine disturbs single
-# runs. With VIA=ser2net the reads go through a real ser2net on loopback in front of the
+# runs. Rows for an echoing adapter and a USB latency timer of 16 ms follow at 115200.
+# With VIA=ser2net the reads go through a real ser2net on loopback in front of the
 # pseudo-terminal, as rfc2217://127.0.0.1:PORT (goal: exchanges / line <= 1.15).
 # Usage: [RUNS=n] [VIA=pty|ser2net] bench/read_tree.sh [BUILD_BIN_DIR]
 set -euo pipefail
@@ -113,11 +114,15 @@ if [ "$via" = ser2net ]; then where="through ser2net (RFC 2217 on loopback)"; el
 echo "vantorctl read of $name ($most parameters) from vantor-sim $where, median of $runs runs"
 echo
 printf '%-8s %-10s %7s %6s %8s %9s %8s %8s %7s %7s\n' baud mode frames chars wall_s startup_s exch_s line_s ratio whole
-for baud in 9600 115200; do
-  read -r wall startup frames characters < <(median_read "$baud" --wire-time)
+# The adapters: a perfect one, then at 115200 one that echoes every request and a USB
+# chip with the usual 16 ms latency timer (the figure a user of such an adapter sees).
+for row in "9600 wire-time" "115200 wire-time" "115200 echo --echo" "115200 latency-16 --latency 16"; do
+  read -r baud mode adapter <<<"$row"
+  # shellcheck disable=SC2086  # the adapter's options, split on purpose
+  read -r wall startup frames characters < <(median_read "$baud" --wire-time $adapter)
   line=$(echo "$characters * $bits_per_character / $baud + $frames * $turnaround_ms / 1000" | bc -l)
   exchanges=$(echo "$wall - $startup" | bc -l)
-  printf '%-8s %-10s %7d %6d %8.3f %9.3f %8.3f %8.3f %7.3f %7.3f\n' "$baud" wire-time "$frames" "$characters" \
+  printf '%-8s %-10s %7d %6d %8.3f %9.3f %8.3f %8.3f %7.3f %7.3f\n' "$baud" "$mode" "$frames" "$characters" \
     "$wall" "$startup" "$exchanges" "$line" "$(echo "$exchanges / $line" | bc -l)" "$(echo "$wall / $line" | bc -l)"
 done
 echo
@@ -128,6 +133,8 @@ for baud in 9600 115200; do
     "$(echo "($wall - $startup) * 1000000 / $frames" | bc -l)"
 done
 echo
-echo "goal: ratio (exchanges / line) <= $goal with --wire-time; whole: wall / line, start-up included"
+echo "goal: ratio (exchanges / line) <= $goal with --wire-time and a perfect adapter or an echoing one; whole:"
+echo "wall / line, start-up included. latency-16 shows what a USB adapter's latency timer costs where"
+echo "the port's low-latency mode cannot be set"
 echo "(line time: characters x $bits_per_character bits / baud + ${turnaround_ms} ms turnaround per frame;"
 echo " exchanges: from the first request the module heard to the end of vantorctl)"
