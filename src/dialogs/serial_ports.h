@@ -1,6 +1,7 @@
 #pragma once
 // The serial ports present in the system as the port row offers them: the device path
-// the link opens, and beside it the name a USB adapter gives itself.
+// the link opens, and beside it the name a USB adapter gives itself and a latency
+// timer the program cannot lower.
 
 #include <QList>
 #include <QString>

@@ -66,11 +66,35 @@ bool SerialPort::open(const std::string& devicePath, const StopEvent&) {
     serial_icounter_struct counts{};
     countsErrors_ = ::ioctl(fd_, TIOCGICOUNT, &counts) == 0;
     errorsAtPurge_ = lineErrorCount();
+    lowerLatency(devicePath);
     return true;
+}
+
+void SerialPort::lowerLatency(const std::string& devicePath) {
+    serial_struct serial{};
+    lowLatencySet_ = false;
+    if (::ioctl(fd_, TIOCGSERIAL, &serial) == 0 && !(serial.flags & ASYNC_LOW_LATENCY)) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        lowLatencySet_ = ::ioctl(fd_, TIOCSSERIAL, &serial) == 0;
+    }
+    latencyTimer_.emplace(devicePath);
+    latencyTimer_->lower();
+}
+
+void SerialPort::restoreLatency() {
+    if (latencyTimer_) latencyTimer_->restore();
+    latencyTimer_.reset();
+    serial_struct serial{};
+    if (lowLatencySet_ && ::ioctl(fd_, TIOCGSERIAL, &serial) == 0) {
+        serial.flags &= ~ASYNC_LOW_LATENCY;
+        ::ioctl(fd_, TIOCSSERIAL, &serial);
+    }
+    lowLatencySet_ = false;
 }
 
 void SerialPort::close() {
     if (fd_ < 0) return;
+    restoreLatency();
     setKernelRs485(false);
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);

@@ -5,10 +5,12 @@
 // parity, overrun) reported beside the received bytes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/port_channel.h"
+#include "platform/serial_adapter.h"
 
 namespace vantor {
 
@@ -54,6 +56,12 @@ public:
 private:
     WaitResult waitFor(short events, Clock::time_point deadline, const StopEvent& stop);
     std::uint64_t lineErrorCount() const;
+    // A USB chip holds received bytes up to its latency timer before the host sees
+    // them: while the port is open the driver is asked for low latency and the timer
+    // is set to 1 ms where that is allowed; close puts both back. Where the driver has
+    // neither (a pseudo-terminal), nothing happens.
+    void lowerLatency(const std::string& devicePath);
+    void restoreLatency();
 
     int fd_ = -1;
     bool rs485Available_ = false;
@@ -62,6 +70,8 @@ private:
     bool countsErrors_ = false;     // the driver keeps line error counters
     std::uint64_t errorsAtPurge_ = 0;
     LineMarkDecoder marks_;
+    bool lowLatencySet_ = false;  // the driver's low-latency flag was set at open
+    std::optional<LatencyTimer> latencyTimer_;
 };
 
 // The device path of a port name: "COMn" is /dev/ttyS(n-1), anything else is a path.

@@ -1,5 +1,6 @@
 // vantorctl hash, frame and ports, run as a user runs them.
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -93,7 +94,8 @@ TEST(CliProtocol, HelpOfEachCommand) {
 }
 
 // Which ports a machine has is its own affair; whatever they are, each is printed as the
-// path of a character device on a line of its own, never twice.
+// path of a character device on a line of its own, never twice, with the adapter's name
+// and what is known of it after two TABs.
 TEST(CliPorts, OneDevicePathPerLine) {
     const CliRun run = vantorctl({"ports"});
     EXPECT_EQ(run.status, 0);
@@ -104,9 +106,11 @@ TEST(CliPorts, OneDevicePathPerLine) {
     std::set<std::string> seen;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
-        EXPECT_EQ(line.rfind("/dev/", 0), 0u) << line;
-        EXPECT_TRUE(std::filesystem::is_character_file(line)) << line;
-        EXPECT_TRUE(seen.insert(line).second) << "twice: " << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+        const std::string path = line.substr(0, line.find('\t'));
+        EXPECT_EQ(path.rfind("/dev/", 0), 0u) << line;
+        EXPECT_TRUE(std::filesystem::is_character_file(path)) << line;
+        EXPECT_TRUE(seen.insert(path).second) << "twice: " << line;
     }
 }
 
