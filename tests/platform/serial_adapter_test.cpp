@@ -20,7 +20,7 @@ class FakeSysfs : public test::TemporaryFolderTest {
 protected:
     // class/tty/NAME/device, a folder of devices/ with a driver link to bus/DRIVER.
     fs::path addPort(const std::string& name, const std::string& devicePath, const std::string& driver) {
-        const fs::path device = folder_ / "devices" / devicePath;
+        fs::path device = folder_ / "devices" / devicePath;
         fs::create_directories(device);
         fs::create_directories(folder_ / "bus" / driver);
         fs::create_symlink(folder_ / "bus" / driver, device / "driver");
