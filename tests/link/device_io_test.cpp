@@ -182,16 +182,18 @@ TEST_F(ExchangeOverPty, TheOwnReplyAfterALateOneIsTakenInTheSameWait) {
 // module's reply) is skipped too, so that a refusal behind it is seen. Without echo, a
 // write's reply is taken at once.
 TEST_F(ExchangeOverPty, TheAdaptersEchoIsSkippedAndAWritesReplyStillTaken) {
-    bool echoes = true;
-    std::string refusal;  // the module's answer to a write, when not the write itself
+    std::atomic<bool> echoes = true;
+    // The module takes the value 0x0010 and refuses any other with an n.Err.
+    const Bytes taken{0x00, 0x10}, refused{0x00, 0x11};
     serve([&](const std::string& request) {
         ReceivedFrame frame;
         if (ParseFrame(request, frame) != FrameCheck::Ok) return std::string();
-        const std::string reply = frame.requestBit() ? indexedReply(request) : (refusal.empty() ? request : refusal);
+        const std::string reply = frame.requestBit()    ? indexedReply(request)
+                                  : frame.data == taken ? request
+                                                        : replyFrame(kHashDeviceError, {5});
         return (echoes ? request : std::string()) + reply;
     });
-    const Bytes value{0x00, 0x10};
-    const auto write = [&] {
+    const auto write = [&](const Bytes& value) {
         Bytes data;
         return device.ExchangeFrame(0, kAddr, value, data).outcome;
     };
@@ -202,10 +204,8 @@ TEST_F(ExchangeOverPty, TheAdaptersEchoIsSkippedAndAWritesReplyStillTaken) {
         std::string error;
         EXPECT_TRUE(readIndex(device, 3, data, error)) << error;
         EXPECT_EQ(data, (Bytes{103, 0, 3}));
-        refusal.clear();
-        EXPECT_EQ(write(), ExchangeOutcome::Success);
-        refusal = replyFrame(kHashDeviceError, {5});
-        EXPECT_EQ(write(), ExchangeOutcome::DeviceError);
+        EXPECT_EQ(write(taken), ExchangeOutcome::Success);
+        EXPECT_EQ(write(refused), ExchangeOutcome::DeviceError);
     }
     peer.stop();
 }
