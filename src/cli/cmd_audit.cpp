@@ -1,6 +1,5 @@
 // vantorctl audit: every module of a backed-up line against its backup.
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,8 +38,7 @@ int runAudit(const Arguments& args) {
                              LineWalk walk(own.document(), own.line());
                              const bool clean =
                                  AuditLine(walk, backup.folder, backup.manifest, terminalHooks(progress, emit));
-                             if (!walk.lost().empty())
-                                 std::fprintf(stderr, "vantorctl audit: %s\n", walk.lost().c_str());
+                             tellLineLost("audit", walk);
                              return clean;
                          }});
     return runLines(session, tasks) ? 0 : 1;

@@ -58,9 +58,7 @@ int runBackup(const Arguments& args) {
                              std::string problem;
                              const bool allSaved = BackUpLine(walk, range.from, range.to, lineFolder, hooks, problem);
                              if (!problem.empty()) std::fprintf(stderr, "vantorctl backup: %s\n", problem.c_str());
-                             if (!found && problem.empty())
-                                 std::fprintf(stderr, "vantorctl backup: no module answered on %s at %d .. %d\n",
-                                              own.line().portPath.c_str(), range.from, range.to);
+                             if (!found && problem.empty()) tellNoneAnswered("backup", own.line().portPath, range);
                              return allSaved;
                          }});
     }

@@ -46,9 +46,7 @@ int runFind(const Arguments& args) {
                                               address, why.c_str());
                              };
                              LineWalk(own.document(), own.line()).walk(range.from, range.to, hooks);
-                             if (!found)
-                                 std::fprintf(stderr, "vantorctl find: no module answered on %s at %d .. %d\n",
-                                              own.line().portPath.c_str(), range.from, range.to);
+                             if (!found) tellNoneAnswered("find", own.line().portPath, range);
                              return found > 0;
                          }});
     return runLines(session, tasks) ? 0 : 1;

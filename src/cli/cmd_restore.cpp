@@ -75,8 +75,7 @@ int runRestore(const Arguments& args) {
                              LineWalk walk(own.document(), own.line());
                              const bool restored = RestoreLine(walk, restore.folder, restore.manifest, only, choices,
                                                                terminalHooks(progress, emit));
-                             if (!walk.lost().empty())
-                                 std::fprintf(stderr, "vantorctl restore: %s\n", walk.lost().c_str());
+                             tellLineLost("restore", walk);
                              return restored;
                          }});
     return runLines(session, tasks) ? 0 : 1;

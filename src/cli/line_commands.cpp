@@ -89,4 +89,13 @@ JobHooks terminalHooks(ProgressLine& progress, const Emit& emit) {
     return hooks;
 }
 
+void tellNoneAnswered(const char* command, const std::string& port, const AddressRange& range) {
+    std::fprintf(stderr, "vantorctl %s: no module answered on %s at %d .. %d\n", command, port.c_str(), range.from,
+                 range.to);
+}
+
+void tellLineLost(const char* command, const LineWalk& walk) {
+    if (!walk.lost().empty()) std::fprintf(stderr, "vantorctl %s: %s\n", command, walk.lost().c_str());
+}
+
 }  // namespace vantor::cli

@@ -57,4 +57,9 @@ std::optional<std::vector<LineBackup>> readBackups(const char* command, const st
 // SIGTERM.
 JobHooks terminalHooks(ProgressLine& progress, const Emit& emit);
 
+// On stderr: that no module answered on the line `port` within `range`, or why the
+// walk's line was lost (nothing when it holds).
+void tellNoneAnswered(const char* command, const std::string& port, const AddressRange& range);
+void tellLineLost(const char* command, const LineWalk& walk);
+
 }  // namespace vantor::cli

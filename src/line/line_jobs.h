@@ -2,7 +2,8 @@
 // The three jobs on a whole line, as vantorctl and the desktop program's line panel run
 // them: back it up into a folder, audit it against a backup, restore a backup to it.
 // Each reports one line per module (more for an audit that finds drifted parameters)
-// as it goes, in address order, and stops between modules when asked to.
+// as it goes, in address order, and stops between modules when asked to. A line that
+// is lost on the way (LineWalk::lost) ends the job there, which then returns false.
 
 #include <filesystem>
 #include <functional>
@@ -26,12 +27,9 @@ struct JobHooks {
 // Finds the modules from `from` to `to` and saves each into `folder`; the manifest is
 // written anew after each module, so that a stopped backup keeps what was done. True
 // when modules were found and every one was saved; `problem` tells a manifest that
-// cannot be written (the walk does not start then, or stops).
+// cannot be written (the walk does not start then, or stops) or a line that is lost.
 bool BackUpLine(LineWalk& walk, int from, int to, const std::filesystem::path& folder, const JobHooks& hooks,
                 std::string& problem);
-
-// A job on a line that is lost on the way (LineWalk::lost) ends there and returns
-// false; a backup tells it in `problem`.
 
 // Walks the addresses the backup walked; true when nothing drifted.
 bool AuditLine(LineWalk& walk, const std::filesystem::path& folder, const LineManifest& manifest,
