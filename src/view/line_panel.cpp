@@ -103,6 +103,7 @@ LinePanel::LinePanel(CPlimoDoc& document, QWidget* parent)
     setObjectName("LinePanel");
     for (QSpinBox* box : {from_, to_}) box->setRange(0, kHighestAddress);
     setRange(1, 255);
+    state_->setWordWrap(true);  // a stopped walk and several unreadable addresses make long lines
     connect(find_, &QPushButton::clicked, this, &LinePanel::findModules);
 
     table_->setModel(modules_.get());
@@ -127,6 +128,8 @@ LinePanel::LinePanel(CPlimoDoc& document, QWidget* parent)
     range->addWidget(find_);
     range->addStretch();
     auto* body = new QWidget;
+    // Wide enough for every column's title, the state's included, without scrolling.
+    body->setMinimumWidth(body->fontMetrics().averageCharWidth() * 64);
     auto* layout = new QVBoxLayout(body);
     layout->addLayout(range);
     layout->addWidget(table_);
